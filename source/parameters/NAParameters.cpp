@@ -1,0 +1,9 @@
+#include "parameters/NAParameters.h"
+
+namespace kwstate
+{
+juce::AudioProcessorValueTreeState::ParameterLayout getNAParameterLayout()
+{
+    return {};
+}
+} // namespace kwstate

@@ -1,0 +1,9 @@
+#include "parameters/StateParameters.h"
+
+namespace kwstate
+{
+juce::AudioProcessorValueTreeState::ParameterLayout getStateParameterLayout()
+{
+    return {};
+}
+} // namespace kwstate
