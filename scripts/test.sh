@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs what Orvane needs, builds everything (plugin, tests, benchmarks) and runs all tests with ctest,
+# then repeats the tests in an AddressSanitizer + UndefinedBehaviorSanitizer build.
+# ORVANE_SANITIZE=0 skips the sanitizer pass.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/scripts/install-deps.sh"
+
+jobs="$(nproc)"
+export CCACHE_BASEDIR="$root"
+
+run_ctest() {
+    local dir="$1"
+    # A virtual display lets the few tests that need a real window run; they skip without one.
+    if command -v xvfb-run >/dev/null 2>&1; then
+        xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+    else
+        ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+    fi
+}
+
+start=$SECONDS
+echo "== Build (plugin, tests, benchmarks)"
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$root/build" -j "$jobs"
+echo "== Tests"
+run_ctest "$root/build"
+echo "Build and tests took $((SECONDS - start)) s"
+
+if [[ "${ORVANE_SANITIZE:-1}" != "0" ]]; then
+    start=$SECONDS
+    echo "== AddressSanitizer + UBSan build"
+    cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_SANITIZE=ON \
+        -DORVANE_BUILD_PLUGIN=OFF -DORVANE_BUILD_BENCH=OFF
+    cmake --build "$root/build-asan" -j "$jobs" --target orvane_tests
+    echo "== Tests under sanitizers"
+    ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+        run_ctest "$root/build-asan"
+    echo "Sanitizer build and tests took $((SECONDS - start)) s"
+fi
