@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "state/HostState.h"
+
+using kwstate::HostState;
+
+namespace
+{
+juce::ValueTree makeTree (const char* type, float value)
+{
+    juce::ValueTree tree (type);
+    juce::ValueTree param ("PARAM");
+    param.setProperty ("id", "freq00", nullptr);
+    param.setProperty ("value", value, nullptr);
+    tree.appendChild (param, nullptr);
+    return tree;
+}
+
+juce::MemoryBlock blockWithText (const juce::String& text, juce::uint32 magic = HostState::kMagic)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out (block, false);
+    out.writeInt ((int) magic);
+    out.writeInt ((int) text.getNumBytesAsUTF8());
+    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    out.writeByte (0);
+    out.flush();
+    block.setSize (out.getDataSize());
+    return block;
+}
+} // namespace
+
+TEST (HostState, BlockLayoutIsMagicLengthSingleLineXmlAndZero)
+{
+    juce::MemoryBlock block;
+    HostState::write (makeTree ("OrvaneParameters", 1000.0f), makeTree ("OrvaneParametersNA", 1.0f), "/p/Default.preset", block);
+
+    const auto* bytes = static_cast<const char*> (block.getData());
+    ASSERT_GT (block.getSize(), 9u);
+    EXPECT_EQ (juce::String (bytes, 4), "VC2!");
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes + 4), block.getSize() - 9);
+    EXPECT_EQ (bytes[block.getSize() - 1], 0);
+
+    const juce::String text (juce::CharPointer_UTF8 (bytes + 8));
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <OrvaneParaState>"));
+    EXPECT_FALSE (text.containsAnyOf ("\r\n"));
+
+    const auto root = HostState::read (block.getData(), (int) block.getSize());
+    ASSERT_TRUE (root.isValid());
+    EXPECT_EQ (root.getChild (0).getType().toString(), "OrvaneParameters");
+    EXPECT_EQ (root.getChild (1).getProperty ("Preset").toString(), "/p/Default.preset");
+    EXPECT_FLOAT_EQ ((float) root.getChild (0).getChild (0).getProperty ("value"), 1000.0f);
+}
+
+TEST (HostState, RejectsMalformedBlocks)
+{
+    const juce::String good = "<OrvaneParaState><OrvaneParameters/></OrvaneParaState>";
+    EXPECT_TRUE (HostState::read (blockWithText (good).getData(), (int) blockWithText (good).getSize()).isValid());
+
+    const auto eight = blockWithText (good);
+    EXPECT_FALSE (HostState::read (eight.getData(), 8).isValid());
+    EXPECT_FALSE (HostState::read (nullptr, 100).isValid());
+
+    const auto wrongMagic = blockWithText (good, 0x56433221); // "!2CV"
+    EXPECT_FALSE (HostState::read (wrongMagic.getData(), (int) wrongMagic.getSize()).isValid());
+
+    const auto otherRoot = blockWithText ("<OrvaneState/>");
+    EXPECT_FALSE (HostState::read (otherRoot.getData(), (int) otherRoot.getSize()).isValid());
+
+    const auto garbage = blockWithText ("<OrvaneParaState><unclosed");
+    EXPECT_FALSE (HostState::read (garbage.getData(), (int) garbage.getSize()).isValid());
+
+    auto zeroLength = blockWithText (good);
+    HostState::storeLittleEndian32 (static_cast<char*> (zeroLength.getData()) + 4, 0);
+    EXPECT_FALSE (HostState::read (zeroLength.getData(), (int) zeroLength.getSize()).isValid());
+}
+
+TEST (HostState, AcceptsRootInOtherCaseAndLimitsLengthToData)
+{
+    const auto lower = blockWithText ("<orvaneparastate><OrvaneParameters/></orvaneparastate>");
+    EXPECT_TRUE (HostState::read (lower.getData(), (int) lower.getSize()).isValid());
+
+    auto tooLong = blockWithText ("<OrvaneParaState/>");
+    HostState::storeLittleEndian32 (static_cast<char*> (tooLong.getData()) + 4, 1u << 30);
+    EXPECT_TRUE (HostState::read (tooLong.getData(), (int) tooLong.getSize()).isValid());
+}
+
+TEST (HostState, RandomBytesNeverCrash)
+{
+    juce::Random random (1234);
+    juce::MemoryBlock good;
+    HostState::write (makeTree ("OrvaneParameters", 1.0f), makeTree ("OrvaneParametersNA", 0.0f), {}, good);
+    for (int trial = 0; trial < 400; ++trial)
+    {
+        juce::MemoryBlock block (good);
+        const auto size = (int) random.nextInt ((int) block.getSize() + 1);
+        for (int k = 0; k < 1 + trial % 8; ++k)
+            static_cast<char*> (block.getData())[random.nextInt ((int) block.getSize())] = (char) random.nextInt (256);
+        (void) HostState::read (block.getData(), size); // must not crash or read past the data
+    }
+}
