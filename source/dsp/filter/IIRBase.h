@@ -1,0 +1,80 @@
+#pragma once
+
+#include "dsp/filter/FilterType.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <cmath>
+#include <vector>
+
+namespace kwdsp::filter
+{
+/**
+    One second-order section in transposed direct form II with one state pair per channel.
+    Coefficients are stored divided by a0. Audio thread after prepare.
+*/
+template <typename T>
+struct IIRBase
+{
+    // audio thread
+    T b0 {1}, b1 {0}, b2 {0}, a1 {0}, a2 {0};
+    std::vector<T> s1, s2;
+
+    /** Sizes the states to the spec's channel count and zeroes them. Message thread (allocates). */
+    void prepare (const juce::dsp::ProcessSpec& spec)
+    {
+        s1.assign (spec.numChannels, T (0));
+        s2.assign (spec.numChannels, T (0));
+    }
+
+    /** Zeroes the states of every channel. Audio thread. */
+    void reset()
+    {
+        std::fill (s1.begin(), s1.end(), T (0));
+        std::fill (s2.begin(), s2.end(), T (0));
+    }
+
+    /** Takes a section {a0, a1, a2, b0, b1, b2}; a section without a usable a0 becomes a pass-through. */
+    void setCoeffs (const Section& s)
+    {
+        const double a0 = s[0];
+        if (! std::isfinite (a0) || a0 == 0.0)
+        {
+            b0 = T (1);
+            b1 = b2 = a1 = a2 = T (0);
+            return;
+        }
+        b0 = static_cast<T> (s[3] / a0);
+        b1 = static_cast<T> (s[4] / a0);
+        b2 = static_cast<T> (s[5] / a0);
+        a1 = static_cast<T> (s[1] / a0);
+        a2 = static_cast<T> (s[2] / a0);
+    }
+
+    /** Filters one sample of channel ch. Audio thread. */
+    T processSample (T x, size_t ch) noexcept
+    {
+        const T y = b0 * x + s1[ch];
+        s1[ch] = b1 * x - a1 * y + s2[ch];
+        s2[ch] = b2 * x - a2 * y;
+        return y;
+    }
+
+    /** Filters n samples of channel ch in place with the states held in registers. Audio thread. */
+    void processBlock (T* data, int n, size_t ch) noexcept
+    {
+        T z1 = s1[ch], z2 = s2[ch];
+        const T c0 = b0, c1 = b1, c2 = b2, d1 = a1, d2 = a2;
+        for (int i = 0; i < n; ++i)
+        {
+            const T x = data[i];
+            const T y = c0 * x + z1;
+            z1 = c1 * x - d1 * y + z2;
+            z2 = c2 * x - d2 * y;
+            data[i] = y;
+        }
+        s1[ch] = z1;
+        s2[ch] = z2;
+    }
+};
+} // namespace kwdsp::filter
