@@ -1,0 +1,31 @@
+#include "dsp/chore/ParaUpdater.h"
+
+namespace kwdsp::chore
+{
+ParaUpdater::ParaUpdater (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterID)
+    : parameter (tree.getParameter (parameterID))
+{
+}
+
+ParaUpdater::~ParaUpdater()
+{
+    cancelPendingUpdate();
+}
+
+void ParaUpdater::update (float normalisedValue)
+{
+    pendingValue.store (normalisedValue);
+    triggerAsyncUpdate();
+}
+
+void ParaUpdater::handleAsyncUpdate()
+{
+    if (parameter == nullptr)
+        return;
+    parameter->beginChangeGesture();
+    const auto value = pendingValue.load();
+    parameter->setValue (value);
+    parameter->sendValueChangedMessageToListeners (value);
+    parameter->endChangeGesture();
+}
+} // namespace kwdsp::chore
