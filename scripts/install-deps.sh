@@ -12,10 +12,14 @@ packages=(
     libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev
     libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev
     libgl1-mesa-dev libgtk-3-dev libcurl4-openssl-dev ladspa-sdk lv2-dev
-    woff2 nodejs npm xvfb xauth
+    woff2 xvfb xauth
 )
 
 missing=()
+# npm fetches the pinned fonts; machines whose Node.js already ships npm need nothing more.
+if ! command -v npm >/dev/null 2>&1; then
+    missing+=(nodejs npm)
+fi
 for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
         missing+=("$p")
