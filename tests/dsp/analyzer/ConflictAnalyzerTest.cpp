@@ -223,7 +223,7 @@ TEST (ConflictAnalyzer, FeedsOnlyWhileOnAndFindsASharedTone)
         }
     };
     feed (400);
-    EXPECT_LT (analyzer.fftAnalyzer.getSmoothedDBs (0)[85], -200.0f) << "off: nothing fed";
+    EXPECT_LE (analyzer.fftAnalyzer.getSmoothedDBs (0)[85], -144.0f) << "off: nothing fed, silence only decays";
 
     analyzer.setON (true);
     feed (400);

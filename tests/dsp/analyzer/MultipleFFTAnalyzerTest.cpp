@@ -325,21 +325,24 @@ TEST (MultipleFFTAnalyzer, UntakenResultIsNotOverwrittenButSmoothingAdvances)
 {
     Rig rig;
     rig.analyzer.prepare (48000.0);
-    const size_t bin = 80;
+    const size_t bin = 30; // single-bin groups: the output peak follows the bin
     SineSource sine;
     sine.frequency = binFrequency (bin, 48000.0, 4096);
     sine.amplitude = 0.1;
     rig.feed (sine, 3 * 4096);
+    const auto published = rig.passAndTake (0);
+    rig.analyzer.run();
     ASSERT_TRUE (rig.analyzer.isResultReady[0].load());
-    const auto published = rig.analyzer.resultDBs[0];
+    EXPECT_EQ (rig.analyzer.resultDBs[0], published);
 
-    sine.amplitude = 1.0;
+    sine.amplitude = 1.0; // +20 dB
     rig.feed (sine, 3 * 4096);
     EXPECT_EQ (rig.analyzer.resultDBs[0], published) << "the consumer has not taken the old one";
     EXPECT_NEAR (rig.analyzer.getSmoothedDBs (0)[bin], 0.0, 0.01) << "the smoothing still ran";
 
     const auto fresh = rig.passAndTake (0);
-    EXPECT_GT (*std::max_element (fresh.begin(), fresh.end()), *std::max_element (published.begin(), published.end()) + 15.0f);
+    const auto peak = std::max_element (published.begin(), published.end()) - published.begin();
+    EXPECT_NEAR (fresh[size_t (peak)] - published[size_t (peak)], 20.0f, 1.0f);
 }
 
 TEST (MultipleFFTAnalyzer, SwitchedOffStreamIsNeitherFedNorPublished)

@@ -16,14 +16,17 @@ using kwdsp::analyzer::test::SineSource;
 using kwdsp::analyzer::test::waitFor;
 using kwdsp::analyzer::test::waitUntil;
 
-void feedBlocks (PrePost& analyzer, SineSource& sine, int blocks, int blockSize = 48)
+/** Feeds sub-blocks as the controller does; passes every runEvery blocks when asked to. */
+void feedBlocks (PrePost& analyzer, SineSource& sine, int blocks, int runEvery = 0)
 {
-    juce::AudioBuffer<double> block (2, blockSize);
+    juce::AudioBuffer<double> block (2, 48);
     for (int b = 0; b < blocks; ++b)
     {
         sine.fill (block);
         analyzer.prepareBuffer();
         analyzer.process (block, block, block);
+        if (runEvery > 0 && b % runEvery == runEvery - 1)
+            analyzer.fftAnalyzer.run();
     }
 }
 } // namespace
@@ -46,19 +49,19 @@ TEST (PrePostFFTAnalyzer, FeedsOnlyWhileWantedAndSideStaysEmptyByDefault)
     PrePost analyzer (12);
     analyzer.fftAnalyzer.prepare (48000.0);
     SineSource sine;
-    sine.frequency = 100.0 * 48000.0 / 4096.0;
+    sine.frequency = 30.0 * 48000.0 / 4096.0;
 
-    feedBlocks (analyzer, sine, 80); // isON is false: nothing is copied
-    analyzer.fftAnalyzer.run();
-    EXPECT_LT (analyzer.fftAnalyzer.getSmoothedDBs (1)[100], -200.0f);
-
-    analyzer.setON (true);
-    feedBlocks (analyzer, sine, 80);
-    analyzer.fftAnalyzer.run();
-    EXPECT_NEAR (analyzer.fftAnalyzer.getSmoothedDBs (0)[100], 0.0f, 0.01f);
-    EXPECT_NEAR (analyzer.fftAnalyzer.getSmoothedDBs (1)[100], 0.0f, 0.01f);
+    feedBlocks (analyzer, sine, 240, 40); // isON is false: nothing is copied
+    EXPECT_LT (analyzer.fftAnalyzer.getSmoothedDBs (1)[30], -200.0f);
 
     juce::Path pre, post, side;
+    analyzer.createPath (pre, post, side, { 0.0f, 0.0f, 400.0f, 300.0f }, -72.0f); // takes the silent result
+
+    analyzer.setON (true);
+    feedBlocks (analyzer, sine, 240, 40);
+    EXPECT_NEAR (analyzer.fftAnalyzer.getSmoothedDBs (0)[30], 0.0f, 0.01f);
+    EXPECT_NEAR (analyzer.fftAnalyzer.getSmoothedDBs (1)[30], 0.0f, 0.01f);
+
     analyzer.isPathReady = true;
     analyzer.createPath (pre, post, side, { 0.0f, 0.0f, 400.0f, 300.0f }, -72.0f);
     EXPECT_FALSE (analyzer.isPathReady.load());
@@ -72,9 +75,9 @@ TEST (PrePostFFTAnalyzer, SwitchChangesRepublishAllStreamsAndRestartSmoothing)
 {
     PrePost analyzer (12);
     analyzer.fftAnalyzer.prepare (48000.0);
-    analyzer.fftAnalyzer.run(); // takes the initial reset requests
-    for (const auto& reset : analyzer.fftAnalyzer.toResetSpectrum)
-        ASSERT_FALSE (reset.load());
+    analyzer.fftAnalyzer.run(); // the streams that are on take their reset requests
+    ASSERT_FALSE (analyzer.fftAnalyzer.toResetSpectrum[0].load());
+    ASSERT_FALSE (analyzer.fftAnalyzer.toResetSpectrum[1].load());
 
     analyzer.setSideON (true);
     analyzer.setPreON (false);

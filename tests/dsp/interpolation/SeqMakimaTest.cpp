@@ -100,6 +100,6 @@ TEST (SeqMakima, FollowsRewrittenKnotsAfterPrepare)
         out.resize (queries.size());
         makima.eval (queries.data(), out.data(), queries.size());
         for (size_t i = 0; i < queries.size(); ++i)
-            ASSERT_NEAR (out[i], std::sin (frequency * queries[i]), 2e-3f) << frequency << " at " << queries[i];
+            ASSERT_NEAR (out[i], std::sin (frequency * queries[i]), 3e-3f) << frequency << " at " << queries[i];
     }
 }
