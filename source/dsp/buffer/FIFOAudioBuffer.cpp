@@ -1,0 +1,7 @@
+#include "dsp/buffer/FIFOAudioBuffer.h"
+
+namespace kwdsp::buffer
+{
+template class FIFOAudioBuffer<double>;
+template class FIFOAudioBuffer<float>;
+} // namespace kwdsp::buffer

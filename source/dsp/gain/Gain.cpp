@@ -1,0 +1,7 @@
+#include "dsp/gain/Gain.h"
+
+namespace kwdsp::gain
+{
+template class Gain<double>;
+template class Gain<float>;
+} // namespace kwdsp::gain
