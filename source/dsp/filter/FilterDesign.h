@@ -36,6 +36,10 @@ public:
         return design<Family> (type, n, w0, gain, q, coeffs);
     }
 
+    /** Angular frequency (rad/sample) at which the matched sections are designed for f and fs (Hz): above Nyquist
+        a matched design would fold back into the band, so the band's top edge is the limit. */
+    static double matchedW0 (double f, double fs) { return std::min (2.0 * std::numbers::pi * f / fs, std::numbers::pi); }
+
     /** The dispatch on type with w0 in rad/sample and a linear gain; returns the section count (0 to N). */
     template <typename Family>
     static size_t design (FilterType type, size_t n, double w0, double gain, double q, Coeffs& coeffs)

@@ -329,8 +329,7 @@ private:
 
     void redesign()
     {
-        // Above Nyquist a matched design would fold back into the band; the band's top edge is the sound limit.
-        const double w0 = std::min (2.0 * std::numbers::pi * currentFreq / spec.sampleRate, std::numbers::pi);
+        const double w0 = Design::matchedW0 (currentFreq, spec.sampleRate);
         const double linearGain = std::pow (10.0, currentGain / 20.0);
         const size_t n = order.load();
 

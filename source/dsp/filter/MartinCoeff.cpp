@@ -15,6 +15,7 @@ constexpr double kLowMatchLimit = kPi / 32.0;
 constexpr double kMinBandPassQ = 0.025;
 constexpr double kTwoOverPiSquared = 0.20264236728467555;
 constexpr int kTiltSearchSteps = 19;
+constexpr double kMinTiltSpread = 1e-9;
 
 double sq (double x) { return x * x; }
 double sqrtPos (double x) { return std::sqrt (std::max (0.0, x)); }
@@ -276,11 +277,15 @@ Section MartinCoeff::get2TiltShelf (double w0, double gain, double q)
     const double o = (2.0 * q * q - 1.0) * r;
     const double p = -2.0 * (gain + 1.0) * sq (w0 * q);
     const double disc = p * p - 4.0 * w0Sq * w0Sq * o * o;
-    if (o != 0.0 && disc > 0.0)
+    // At q = 1/sqrt(2) o vanishes and the extrema move to DC and infinity; a Butterworth q rounds to an o of 1e-16,
+    // which would put u next to DC and make the match singular, so o that small counts as zero.
+    if (std::abs (o) > kMinTiltSpread && disc > 0.0)
     {
+        // lambda1 * lambda2 = w0^4; the second root from the product avoids the cancellation in p + sqrt(disc)
+        // (p is always negative).
         const double root = std::sqrt (disc);
         const double lambda1 = (root - p) / (2.0 * o);
-        const double lambda2 = -(p + root) / (2.0 * o);
+        const double lambda2 = w0Sq * w0Sq / lambda1;
         if (lambda1 >= 0.0 && lambda2 >= 0.0)
         {
             const double omega1 = std::sqrt (lambda1);
