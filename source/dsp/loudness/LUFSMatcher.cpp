@@ -1,0 +1,6 @@
+#include "dsp/loudness/LUFSMatcher.h"
+
+namespace kwdsp::loudness
+{
+template class LUFSMatcher<double, 2, true>;
+} // namespace kwdsp::loudness
