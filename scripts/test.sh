@@ -8,6 +8,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 jobs="$(nproc)"
 export CCACHE_BASEDIR="$root"
+# Reuse objects across clones: debug info may then name another build folder, which is harmless.
+export CCACHE_NOHASHDIR=1
 
 run_ctest() {
     local dir="$1"
