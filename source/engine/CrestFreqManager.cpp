@@ -7,7 +7,7 @@ CrestFreqManager::CrestFreqManager() = default;
 CrestFreqManager::~CrestFreqManager()
 {
     // the groups listen to the tree: delete them (last first) before the tree goes
-    while (! groups.isEmpty())
+    while (!groups.isEmpty())
         groups.removeLast();
 }
 
@@ -24,13 +24,14 @@ void CrestFreqManager::setGroups (const std::vector<std::pair<juce::String, int>
         for (int i = 0; i < regions; ++i)
         {
             juce::ValueTree vals ("Vals");
-            for (const auto* property : { "main", "target", "peak", "rms", "mix" })
+            for (const auto* property : {"main", "target", "peak", "rms", "mix"})
                 vals.setProperty (property, 0, nullptr);
             bands.appendChild (vals, nullptr);
         }
         juce::ValueTree crossPoints ("CrossPoints");
         for (int i = 0; i + 1 < regions; ++i)
-            crossPoints.appendChild (juce::ValueTree ("Cross").setProperty ("val", 0, nullptr).setProperty ("fade", 0, nullptr), nullptr);
+            crossPoints.appendChild (
+                juce::ValueTree ("Cross").setProperty ("val", 0, nullptr).setProperty ("fade", 0, nullptr), nullptr);
         group.appendChild (bands, nullptr);
         group.appendChild (crossPoints, nullptr);
 
@@ -42,7 +43,7 @@ void CrestFreqManager::setGroups (const std::vector<std::pair<juce::String, int>
 void CrestFreqManager::loadPreset (juce::ValueTree preset, int groupIndex)
 {
     auto dest = tree.getChild (groupIndex);
-    if (! dest.isValid())
+    if (!dest.isValid())
         return;
 
     for (int i = 0; i < dest.getNumChildren(); ++i)

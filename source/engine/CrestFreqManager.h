@@ -36,7 +36,7 @@ public:
     juce::ValueTree getTree() const { return tree; }
 
 private:
-    juce::ValueTree tree { "CrestFreqParams" };
+    juce::ValueTree tree{"CrestFreqParams"};
     juce::OwnedArray<OneParaVals> groups;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CrestFreqManager)

@@ -8,32 +8,32 @@ namespace kwp
 {
 namespace
 {
-    /** Relative float comparison used to tell a flat segment from a sloped one. */
-    bool approximatelyEqual (float a, float b) noexcept
-    {
-        if (! std::isfinite (a) || ! std::isfinite (b))
-            return a == b;
+/** Relative float comparison used to tell a flat segment from a sloped one. */
+bool approximatelyEqual (float a, float b) noexcept
+{
+    if (!std::isfinite (a) || !std::isfinite (b))
+        return a == b;
 
-        const auto diff = std::abs (a - b);
-        return diff <= std::numeric_limits<float>::min()
-               || diff <= std::max (std::abs (a), std::abs (b)) * std::numeric_limits<float>::epsilon();
-    }
+    const auto diff = std::abs (a - b);
+    return diff <= std::numeric_limits<float>::min() ||
+           diff <= std::max (std::abs (a), std::abs (b)) * std::numeric_limits<float>::epsilon();
+}
 
-    /** Reads one coordinate; the format keeps points inside the unit square, and keeping them
-        there also keeps every table index in range whatever the file holds. */
-    float readCoordinate (const juce::ValueTree& point, const juce::Identifier& name)
-    {
-        const auto v = static_cast<float> (static_cast<double> (point.getProperty (name)));
-        return std::isfinite (v) ? std::clamp (v, 0.f, 1.f) : 0.f;
-    }
+/** Reads one coordinate; the format keeps points inside the unit square, and keeping them
+    there also keeps every table index in range whatever the file holds. */
+float readCoordinate (const juce::ValueTree& point, const juce::Identifier& name)
+{
+    const auto v = static_cast<float> (static_cast<double> (point.getProperty (name)));
+    return std::isfinite (v) ? std::clamp (v, 0.f, 1.f) : 0.f;
+}
 
-    const juce::Identifier kXY { "XY" };
-    const juce::Identifier kV { "V" };
-    const juce::Identifier kX { "x" };
-    const juce::Identifier kY { "y" };
+const juce::Identifier kXY{"XY"};
+const juce::Identifier kV{"V"};
+const juce::Identifier kX{"x"};
+const juce::Identifier kY{"y"};
 
-    // How far a handle may pull a segment away from the straight line (1 would be a corner).
-    constexpr float kMaxBend = 0.99f;
+// How far a handle may pull a segment away from the straight line (1 would be a corner).
+constexpr float kMaxBend = 0.99f;
 } // namespace
 
 GridCache::GridCache() = default;
@@ -55,7 +55,7 @@ void GridCache::loadCurvePreset (juce::ValueTree tree)
     for (int i = 0; i < nodeCount; ++i)
     {
         const auto point = xy.getChild (i);
-        xyPoints[static_cast<size_t> (i)] = { readCoordinate (point, kX), readCoordinate (point, kY) };
+        xyPoints[static_cast<size_t> (i)] = {readCoordinate (point, kX), readCoordinate (point, kY)};
     }
     pointNum = static_cast<std::uint8_t> (nodeCount);
 
@@ -63,7 +63,7 @@ void GridCache::loadCurvePreset (juce::ValueTree tree)
     for (int j = 0; j < v.getNumChildren(); ++j)
     {
         const auto point = v.getChild (j);
-        vPoints[static_cast<size_t> (j)] = { readCoordinate (point, kX), readCoordinate (point, kY) };
+        vPoints[static_cast<size_t> (j)] = {readCoordinate (point, kX), readCoordinate (point, kY)};
     }
 
     isRising.fill (false);
@@ -107,8 +107,8 @@ void GridCache::buildTable()
 void GridCache::buildSegment (size_t i)
 {
     const auto next = (i + 1) % pointNum;
-    const auto [x0, y0] = std::pair { xyPoints[i].x, xyPoints[i].y };
-    const auto [x1, y1] = std::pair { xyPoints[next].x, xyPoints[next].y };
+    const auto [x0, y0] = std::pair{xyPoints[i].x, xyPoints[i].y};
+    const auto [x1, y1] = std::pair{xyPoints[next].x, xyPoints[next].y};
 
     auto k = static_cast<int> (x0 * static_cast<float> (tableSize));
     auto e = static_cast<int> (x1 * static_cast<float> (tableSize));
@@ -136,7 +136,7 @@ void GridCache::buildSegment (size_t i)
     auto upper = false;
     auto bend = 0.f;
     auto u = 0.f;
-    if (! approximatelyEqual (hi, lo))
+    if (!approximatelyEqual (hi, lo))
     {
         const auto t = (vPoints[i].y - lo) / (hi - lo);
         upper = t >= 0.5f;
@@ -175,7 +175,7 @@ void GridCache::buildSegment (size_t i)
 
                 float value;
                 int index;
-                if (! upper)
+                if (!upper)
                 {
                     value = (u - s) / denominator - lo;
                     index = falling ? e - 1 - l : k + l;

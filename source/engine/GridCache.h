@@ -45,12 +45,12 @@ public:
         float x = 0.f, y = 0.f;
     };
 
-    std::array<CurvePoint, kMaxPoints> xyPoints {};
-    std::array<CurvePoint, kMaxPoints> vPoints {};
-    std::array<float, kMaxPoints> vPortions {};
-    std::array<bool, kMaxPoints> isRising {};
+    std::array<CurvePoint, kMaxPoints> xyPoints{};
+    std::array<CurvePoint, kMaxPoints> vPoints{};
+    std::array<float, kMaxPoints> vPortions{};
+    std::array<bool, kMaxPoints> isRising{};
     std::uint8_t pointNum = 1;
-    std::array<float, kTableSize> curveTable {};
+    std::array<float, kTableSize> curveTable{};
 
 private:
     void buildTable();
@@ -58,7 +58,7 @@ private:
     void refuse();
 
     // the upper half takes the part of a segment that runs past the right edge
-    std::array<float, 2 * kTableSize> tableBuffer {};
+    std::array<float, 2 * kTableSize> tableBuffer{};
     int tableSize = kTableSize;
     bool loadError = false;
 

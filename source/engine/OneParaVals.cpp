@@ -4,19 +4,21 @@ namespace kwp
 {
 namespace
 {
-    const juce::Identifier kMain { "main" }, kTarget { "target" }, kPeak { "peak" }, kRms { "rms" }, kMix { "mix" };
-    const juce::Identifier kVal { "val" }, kFade { "fade" };
+const juce::Identifier kMain{"main"}, kTarget{"target"}, kPeak{"peak"}, kRms{"rms"}, kMix{"mix"};
+const juce::Identifier kVal{"val"}, kFade{"fade"};
 
-    float readFloat (const juce::ValueTree& child, const juce::Identifier& name)
-    {
-        return static_cast<float> (static_cast<double> (child.getProperty (name)));
-    }
+float readFloat (const juce::ValueTree& child, const juce::Identifier& name)
+{
+    return static_cast<float> (static_cast<double> (child.getProperty (name)));
+}
 } // namespace
 
-OneParaVals::OneParaVals (juce::ValueTree groupTree, juce::String name) : groupName (std::move (name)), tree (std::move (groupTree))
+OneParaVals::OneParaVals (juce::ValueTree groupTree, juce::String name)
+    : groupName (std::move (name)), tree (std::move (groupTree))
 {
     const auto regions = static_cast<size_t> (std::max (1, tree.getChild (0).getNumChildren()));
-    for (auto* v : { &mains, &targets, &peaks, &rmses, &mixes, &pendingMains, &pendingTargets, &pendingPeaks, &pendingRmses, &pendingMixes })
+    for (auto* v : {&mains, &targets, &peaks, &rmses, &mixes, &pendingMains, &pendingTargets, &pendingPeaks,
+                    &pendingRmses, &pendingMixes})
         v->assign (regions, 0.f);
     crossPoints.assign (2 * (regions - 1), 0.f);
     pendingCrossPoints.assign (2 * (regions - 1), 0.f);
@@ -32,7 +34,7 @@ OneParaVals::~OneParaVals()
 void OneParaVals::updateCurrentValues()
 {
     auto expected = true;
-    if (! toUpdate.compare_exchange_strong (expected, false))
+    if (!toUpdate.compare_exchange_strong (expected, false))
         return;
 
     const juce::ScopedLock sl (lock);

@@ -53,7 +53,7 @@ private:
     std::vector<float> pendingCrossPoints, pendingMains, pendingTargets, pendingPeaks, pendingRmses, pendingMixes;
 
     // any thread
-    std::atomic<bool> toUpdate { false };
+    std::atomic<bool> toUpdate{false};
 
     juce::ValueTree tree;
 

@@ -6,17 +6,17 @@ namespace kwp
 {
 namespace
 {
-    // A smoothing amount of 0..1 maps to a one-pole coefficient of 0.9..0.999; the span is
-    // kept as the single-precision difference so the coefficients match the stored tables.
-    constexpr float kSmoothBase = 0.9f;
-    constexpr float kSmoothSpan = 0.999f - 0.9f;
+// A smoothing amount of 0..1 maps to a one-pole coefficient of 0.9..0.999; the span is
+// kept as the single-precision difference so the coefficients match the stored tables.
+constexpr float kSmoothBase = 0.9f;
+constexpr float kSmoothSpan = 0.999f - 0.9f;
 
-    /** Sets a normalised value and tells the parameter's listeners (and through them the host). */
-    void setAndNotify (juce::AudioProcessorParameter& parameter, float normalised)
-    {
-        parameter.setValue (normalised);
-        parameter.sendValueChangedMessageToListeners (normalised);
-    }
+/** Sets a normalised value and tells the parameter's listeners (and through them the host). */
+void setAndNotify (juce::AudioProcessorParameter& parameter, float normalised)
+{
+    parameter.setValue (normalised);
+    parameter.sendValueChangedMessageToListeners (normalised);
+}
 } // namespace
 
 OrvaneParaHandler::OrvaneParaHandler() = default;
@@ -28,14 +28,10 @@ OrvaneParaHandler::~OrvaneParaHandler()
         mainParameter->removeListener (this);
 }
 
-void OrvaneParaHandler::setParams (CrestFreqManager& manager,
-                                   const juce::String& groupName,
-                                   juce::AudioParameterFloat* time,
-                                   juce::AudioParameterFloat* target,
-                                   juce::AudioParameterFloat* peakSmooth,
-                                   juce::AudioParameterFloat* rmsSmooth,
-                                   juce::AudioParameterFloat* mix,
-                                   juce::AudioParameterChoice* choice)
+void OrvaneParaHandler::setParams (CrestFreqManager& manager, const juce::String& groupName,
+                                   juce::AudioParameterFloat* time, juce::AudioParameterFloat* target,
+                                   juce::AudioParameterFloat* peakSmooth, juce::AudioParameterFloat* rmsSmooth,
+                                   juce::AudioParameterFloat* mix, juce::AudioParameterChoice* choice)
 {
     auto& groups = manager.getGroups();
     group = groups.isEmpty() ? nullptr : groups.getFirst();
@@ -60,7 +56,8 @@ void OrvaneParaHandler::setParams (CrestFreqManager& manager,
     if (time != nullptr)
     {
         const auto id = time->getParameterID();
-        mainParameter = std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 0 }, id, time->getNormalisableRange(), time->get());
+        mainParameter = std::make_unique<juce::AudioParameterFloat> (juce::ParameterID{id, 0}, id,
+                                                                     time->getNormalisableRange(), time->get());
     }
 
     autoChoice = choice;
@@ -70,8 +67,8 @@ void OrvaneParaHandler::setParams (CrestFreqManager& manager,
 
 void OrvaneParaHandler::updateAutoValue (float peakDb, float reduction)
 {
-    if (mainParameter == nullptr || targetParameter == nullptr || peakSmoothParameter == nullptr
-        || rmsSmoothParameter == nullptr || mixParameter == nullptr)
+    if (mainParameter == nullptr || targetParameter == nullptr || peakSmoothParameter == nullptr ||
+        rmsSmoothParameter == nullptr || mixParameter == nullptr)
         return;
 
     const auto aPeak = peakSmoothParameter->get() * kSmoothSpan + kSmoothBase;
@@ -97,7 +94,7 @@ bool OrvaneParaHandler::isAuto() const
 
 void OrvaneParaHandler::handleAsyncUpdate()
 {
-    if (! isAuto() || group == nullptr)
+    if (!isAuto() || group == nullptr)
         return;
 
     const juce::ScopedLock sl (group->getLock());
@@ -110,7 +107,7 @@ void OrvaneParaHandler::handleAsyncUpdate()
         // edges come in pairs per border (val - fade, val + fade): below an even edge the
         // region is pure, between the two edges of a border the neighbours cross-fade
         auto applied = false;
-        for (size_t e = 0; e < edges.size() && ! applied; ++e)
+        for (size_t e = 0; e < edges.size() && !applied; ++e)
         {
             if (f < edges[e])
             {
@@ -121,11 +118,11 @@ void OrvaneParaHandler::handleAsyncUpdate()
                 applied = true;
             }
         }
-        if (! applied)
+        if (!applied)
             setGroupValue (regions - 1);
     }
 
-    if (isAuto() && ! isManualEdit.load() && timeParameter != nullptr)
+    if (isAuto() && !isManualEdit.load() && timeParameter != nullptr)
     {
         setAndNotify (*timeParameter, timeParameter->convertTo0to1 (autoValue.load()));
     }

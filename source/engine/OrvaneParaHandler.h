@@ -28,13 +28,9 @@ public:
     /** Binds the handler to a group of the manager (matched by name ignoring case, else the
         first group) and to the band's parameters; creates the handler's own copy of the time
         parameter ("main" value). Message thread. */
-    void setParams (CrestFreqManager& manager,
-                    const juce::String& groupName,
-                    juce::AudioParameterFloat* time,
-                    juce::AudioParameterFloat* target,
-                    juce::AudioParameterFloat* peakSmooth,
-                    juce::AudioParameterFloat* rmsSmooth,
-                    juce::AudioParameterFloat* mix,
+    void setParams (CrestFreqManager& manager, const juce::String& groupName, juce::AudioParameterFloat* time,
+                    juce::AudioParameterFloat* target, juce::AudioParameterFloat* peakSmooth,
+                    juce::AudioParameterFloat* rmsSmooth, juce::AudioParameterFloat* mix,
                     juce::AudioParameterChoice* autoChoice);
 
     /** One crest step: peakDb is the peak of the band's unfiltered side input (dB), reduction
@@ -55,7 +51,7 @@ public:
     float getAutoValue() const noexcept { return autoValue.load(); }
 
     /** While set (the editor drags the main-value slider), updates do not write the time parameter. Message thread. */
-    std::atomic<bool> isManualEdit { false };
+    std::atomic<bool> isManualEdit{false};
 
     void parameterValueChanged (int parameterIndex, float newValue) override;
     void parameterGestureChanged (int, bool) override {}
@@ -78,8 +74,8 @@ private:
     juce::AudioParameterChoice* autoChoice = nullptr;
 
     // any thread
-    std::atomic<float> autoValue { 0.f };
-    std::atomic<float> pendingFreq { 0.f };
+    std::atomic<float> autoValue{0.f};
+    std::atomic<float> pendingFreq{0.f};
 
     // audio thread
     float peakState = 0.f;

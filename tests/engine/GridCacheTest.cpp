@@ -13,10 +13,12 @@ juce::ValueTree makeCurve (std::initializer_list<std::pair<float, float>> nodes,
     juce::ValueTree curve ("Curve");
     juce::ValueTree xy ("XY");
     for (const auto& [x, y] : nodes)
-        xy.appendChild (juce::ValueTree ("xySlider").setProperty ("x", x, nullptr).setProperty ("y", y, nullptr), nullptr);
+        xy.appendChild (juce::ValueTree ("xySlider").setProperty ("x", x, nullptr).setProperty ("y", y, nullptr),
+                        nullptr);
     juce::ValueTree v ("V");
     for (const auto y : handleYs)
-        v.appendChild (juce::ValueTree ("vSlider").setProperty ("x", 0.5, nullptr).setProperty ("y", y, nullptr), nullptr);
+        v.appendChild (juce::ValueTree ("vSlider").setProperty ("x", 0.5, nullptr).setProperty ("y", y, nullptr),
+                       nullptr);
     curve.appendChild (xy, nullptr);
     curve.appendChild (v, nullptr);
     return curve;
@@ -33,7 +35,8 @@ juce::ValueTree makeCurveWithCounts (int nodes, int handles)
                         nullptr);
     juce::ValueTree v ("V");
     for (int i = 0; i < handles; ++i)
-        v.appendChild (juce::ValueTree ("vSlider").setProperty ("x", 0.5, nullptr).setProperty ("y", 0.5, nullptr), nullptr);
+        v.appendChild (juce::ValueTree ("vSlider").setProperty ("x", 0.5, nullptr).setProperty ("y", 0.5, nullptr),
+                       nullptr);
     curve.appendChild (xy, nullptr);
     curve.appendChild (v, nullptr);
     return curve;
@@ -51,8 +54,8 @@ bool allZero (const kwp::GridCache& cache)
 TEST (EmbeddedTables, EachOfTheSixLoadsAndParses)
 {
     const std::pair<const char*, const char*> files[] = {
-        { "def_att.xml", "Attack" },   { "def_rel.xml", "Release" },  { "Knee_12.xml", "Curve" },
-        { "Ratio_12.xml", "Curve" },   { "Thresh_12.xml", "Curve" },  { "Q_12.xml", "Curve" },
+        {"def_att.xml", "Attack"}, {"def_rel.xml", "Release"}, {"Knee_12.xml", "Curve"},
+        {"Ratio_12.xml", "Curve"}, {"Thresh_12.xml", "Curve"}, {"Q_12.xml", "Curve"},
     };
     for (const auto& [name, root] : files)
     {
@@ -75,10 +78,10 @@ TEST (GridCache, EmbeddedCurvesGiveTheirTables)
         float at0, at511, at1023;
     };
     const Case cases[] = {
-        { "Knee_12.xml", 5, 0.4030f, 0.5726f, 0.8756f },
-        { "Ratio_12.xml", 9, 1.0000f, 0.6712f, 0.0113f },
-        { "Thresh_12.xml", 6, 0.0000f, 0.0000f, 0.6742f },
-        { "Q_12.xml", 7, 0.0001f, 0.1964f, 0.7330f },
+        {"Knee_12.xml", 5, 0.4030f, 0.5726f, 0.8756f},
+        {"Ratio_12.xml", 9, 1.0000f, 0.6712f, 0.0113f},
+        {"Thresh_12.xml", 6, 0.0000f, 0.0000f, 0.6742f},
+        {"Q_12.xml", 7, 0.0001f, 0.1964f, 0.7330f},
     };
 
     kwp::GridCache cache; // one cache for all four, as its owner uses it
@@ -125,24 +128,24 @@ TEST (GridCache, SimpleShapes)
     kwp::GridCache cache;
 
     // flat segment: 1 - lo everywhere (the segment back from x = 1 is skipped)
-    cache.loadCurvePreset (makeCurve ({ { 0.f, 0.3f }, { 1.f, 0.3f } }, { 0.9f, 0.1f }));
+    cache.loadCurvePreset (makeCurve ({{0.f, 0.3f}, {1.f, 0.3f}}, {0.9f, 0.1f}));
     for (const auto v : cache.getCurveTable())
         ASSERT_NEAR (v, 0.7f, 1e-6);
 
     // a single node spans the whole width, wrapping through the upper half
-    cache.loadCurvePreset (makeCurve ({ { 0.25f, 0.4f } }, { 0.4f }));
+    cache.loadCurvePreset (makeCurve ({{0.25f, 0.4f}}, {0.4f}));
     for (const auto v : cache.getCurveTable())
         ASSERT_NEAR (v, 0.6f, 1e-6);
 
     // a handle exactly half-way is the straight line from (0, 0.25) to (1, 0.75)
-    cache.loadCurvePreset (makeCurve ({ { 0.f, 0.25f }, { 1.f, 0.75f } }, { 0.5f, 0.5f }));
+    cache.loadCurvePreset (makeCurve ({{0.f, 0.25f}, {1.f, 0.75f}}, {0.5f, 0.5f}));
     const auto& table = cache.getCurveTable();
     EXPECT_NEAR (table[0], 1.f - 0.25f, 1e-6);
     for (size_t j = 1; j < 1024; ++j)
         ASSERT_NEAR (table[j], 1.f - (0.25f + 0.5f * static_cast<float> (j + 1) / 1024.f), 1e-5) << "entry " << j;
 
     // a bent segment stays between its end heights and is monotonic
-    cache.loadCurvePreset (makeCurve ({ { 0.f, 0.2f }, { 1.f, 0.8f } }, { 0.7f, 0.5f }));
+    cache.loadCurvePreset (makeCurve ({{0.f, 0.2f}, {1.f, 0.8f}}, {0.7f, 0.5f}));
     for (size_t j = 1; j < 1024; ++j)
     {
         ASSERT_LE (table[j], table[j - 1] + 1e-6f);
@@ -162,7 +165,7 @@ TEST (GridCache, OversizedFilesAreRefused)
     for (const auto v : cache.getCurveTable())
         ASSERT_NEAR (v, 0.5f, 1e-6);
 
-    for (const auto& [nodes, handles] : { std::pair { 256, 3 }, std::pair { 3, 256 }, std::pair { 1000, 1000 } })
+    for (const auto& [nodes, handles] : {std::pair{256, 3}, std::pair{3, 256}, std::pair{1000, 1000}})
     {
         cache.loadCurvePreset (kwtest::embeddedTree ("Knee_12.xml"));
         cache.loadCurvePreset (makeCurveWithCounts (nodes, handles));
@@ -178,7 +181,7 @@ TEST (GridCache, OversizedFilesAreRefused)
 TEST (GridCache, CoordinatesOutsideTheSquareStayInTheTable)
 {
     kwp::GridCache cache;
-    auto curve = makeCurve ({ { 0.f, 0.2f }, { 0.5f, 0.6f }, { 1.f, 0.9f } }, { 0.3f, 0.7f, 0.1f });
+    auto curve = makeCurve ({{0.f, 0.2f}, {0.5f, 0.6f}, {1.f, 0.9f}}, {0.3f, 0.7f, 0.1f});
     auto xy = curve.getChildWithName ("XY");
     xy.getChild (1).setProperty ("x", 7.5, nullptr);
     xy.getChild (2).setProperty ("x", -3.0, nullptr).setProperty ("y", "nan", nullptr);

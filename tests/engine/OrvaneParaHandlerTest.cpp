@@ -10,28 +10,40 @@
 
 namespace
 {
-juce::NormalisableRange<float> attackRange() { return { 5.f, 4000.f, 0.1f, 0.30103f }; }
-juce::NormalisableRange<float> amountRange (float interval) { return { 0.f, 1.f, interval, 1.f }; }
+juce::NormalisableRange<float> attackRange()
+{
+    return {5.f, 4000.f, 0.1f, 0.30103f};
+}
+juce::NormalisableRange<float> amountRange (float interval)
+{
+    return {0.f, 1.f, interval, 1.f};
+}
 
 /** The band's attack-side parameters, standalone (as the host tree would hold them). */
 struct AttackParameters
 {
-    juce::AudioParameterFloat time { juce::ParameterID { "attack00", 1 }, "Attack", attackRange(), 100.f };
-    juce::AudioParameterFloat target { juce::ParameterID { "targetAttackParam00", 1 }, "Target Attack", attackRange(), 100.f };
-    juce::AudioParameterFloat peak { juce::ParameterID { "attackPeakSmoothParam00", 1 }, "Attack Peak Smooth", amountRange (0.001f), 0.f };
-    juce::AudioParameterFloat rms { juce::ParameterID { "attackRmsSmoothParam00", 1 }, "Attack Rms Smooth", amountRange (0.001f), 0.f };
-    juce::AudioParameterFloat mix { juce::ParameterID { "attackMixParam00", 1 }, "Attack Mix", amountRange (0.01f), 0.f };
-    juce::AudioParameterChoice choice { juce::ParameterID { "autoAttack00", 1 }, "Auto Attack", { "DIRECT", "AUTO" }, 0 };
+    juce::AudioParameterFloat time{juce::ParameterID{"attack00", 1}, "Attack", attackRange(), 100.f};
+    juce::AudioParameterFloat target{juce::ParameterID{"targetAttackParam00", 1}, "Target Attack", attackRange(),
+                                     100.f};
+    juce::AudioParameterFloat peak{juce::ParameterID{"attackPeakSmoothParam00", 1}, "Attack Peak Smooth",
+                                   amountRange (0.001f), 0.f};
+    juce::AudioParameterFloat rms{juce::ParameterID{"attackRmsSmoothParam00", 1}, "Attack Rms Smooth",
+                                  amountRange (0.001f), 0.f};
+    juce::AudioParameterFloat mix{juce::ParameterID{"attackMixParam00", 1}, "Attack Mix", amountRange (0.01f), 0.f};
+    juce::AudioParameterChoice choice{juce::ParameterID{"autoAttack00", 1}, "Auto Attack", {"DIRECT", "AUTO"}, 0};
 };
 
-void setPlain (juce::AudioParameterFloat& p, float value) { p.setValueNotifyingHost (p.convertTo0to1 (value)); }
+void setPlain (juce::AudioParameterFloat& p, float value)
+{
+    p.setValueNotifyingHost (p.convertTo0to1 (value));
+}
 
 class AutoAttackTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        manager.setGroups ({ { "Attack", 4 }, { "Release", 4 } });
+        manager.setGroups ({{"Attack", 4}, {"Release", 4}});
         manager.loadPresetText (kwtest::embeddedText ("def_att.xml"), 0);
         manager.loadPresetText (kwtest::embeddedText ("def_rel.xml"), 1);
         // what the controller does at the top of its first block
@@ -52,7 +64,7 @@ protected:
 TEST (CrestFreqManager, TablesReachTheCurrentVectorsOnlyThroughTheAudioCopy)
 {
     kwp::CrestFreqManager manager;
-    manager.setGroups ({ { "Attack", 4 }, { "Release", 4 } });
+    manager.setGroups ({{"Attack", 4}, {"Release", 4}});
     ASSERT_EQ (manager.getGroups().size(), 2);
     EXPECT_EQ (manager.getTree().getChild (1).getType().toString(), "Release");
 
@@ -63,14 +75,14 @@ TEST (CrestFreqManager, TablesReachTheCurrentVectorsOnlyThroughTheAudioCopy)
 
     release.updateCurrentValues();
     EXPECT_FALSE (release.isUpdatePending());
-    const float mains[] = { 4000.f, 3000.f, 1500.f, 1000.f };
-    const float rmses[] = { 0.4f, 0.47f, 0.41f, 0.39f };
+    const float mains[] = {4000.f, 3000.f, 1500.f, 1000.f};
+    const float rmses[] = {0.4f, 0.47f, 0.41f, 0.39f};
     for (size_t r = 0; r < 4; ++r)
     {
         EXPECT_NEAR (release.getMains()[r], mains[r], 1e-3);
         EXPECT_NEAR (release.getRmses()[r], rmses[r], 1e-6);
     }
-    const float edges[] = { 120.f, 160.f, 400.f, 600.f, 3200.f, 3800.f };
+    const float edges[] = {120.f, 160.f, 400.f, 600.f, 3200.f, 3800.f};
     ASSERT_EQ (release.getCrossPoints().size(), 6u);
     for (size_t e = 0; e < 6; ++e)
         EXPECT_FLOAT_EQ (release.getCrossPoints()[e], edges[e]);
@@ -96,12 +108,9 @@ TEST_F (AutoAttackTest, FrequencyPicksRegionsAndCrossFades)
         float hz, main, target, peak, rms, mix;
     };
     const Case cases[] = {
-        { 100.f, 1150.f, 150.f, 0.99f, 0.99f, 0.65f },
-        { 140.f, 875.f, 105.f, 0.985f, 0.985f, 0.49f },
-        { 160.f, 600.f, 60.f, 0.98f, 0.98f, 0.33f },
-        { 500.f, 400.f, 40.f, 0.985f, 0.985f, 0.375f },
-        { 3800.f, 165.f, 16.5f, 1.f, 1.f, 0.35f },
-        { 15000.f, 165.f, 16.5f, 1.f, 1.f, 0.35f },
+        {100.f, 1150.f, 150.f, 0.99f, 0.99f, 0.65f}, {140.f, 875.f, 105.f, 0.985f, 0.985f, 0.49f},
+        {160.f, 600.f, 60.f, 0.98f, 0.98f, 0.33f},   {500.f, 400.f, 40.f, 0.985f, 0.985f, 0.375f},
+        {3800.f, 165.f, 16.5f, 1.f, 1.f, 0.35f},     {15000.f, 165.f, 16.5f, 1.f, 1.f, 0.35f},
     };
     selectAuto (true);
     for (const auto& c : cases)
@@ -139,7 +148,8 @@ TEST_F (AutoAttackTest, CrestMovesTheTimeFromMainTowardTarget)
     setPlain (p.rms, 0.f);
 
     // settles both one-pole tracks (coefficient 0.9) onto constant inputs
-    const auto settle = [this] (float peakDb, float reduction) {
+    const auto settle = [this] (float peakDb, float reduction)
+    {
         for (int i = 0; i < 600; ++i)
             handler.updateAutoValue (peakDb, reduction);
         return handler.getAutoValue();
@@ -150,12 +160,12 @@ TEST_F (AutoAttackTest, CrestMovesTheTimeFromMainTowardTarget)
         float mix, peakDb, reduction, crest;
     };
     const Case cases[] = {
-        { 1.f, 20.f, 10.f, 2.f },   // crest 2 with full mix: half-way
-        { 0.5f, 20.f, 10.f, 2.f },  // half the mix: a quarter of the way
-        { 0.f, 30.f, 10.f, 3.f },   // no mix: main whatever the crest
-        { 1.f, -6.f, 10.f, 1.f },   // peaks below full scale: the peak track rests on the reduction
-        { 1.f, 15.f, 10.f, 1.5f },  // peaks above full scale by more than the reduction
-        { 1.f, -20.f, 0.f, 0.f },   // no reduction: crest 0
+        {1.f, 20.f, 10.f, 2.f},  // crest 2 with full mix: half-way
+        {0.5f, 20.f, 10.f, 2.f}, // half the mix: a quarter of the way
+        {0.f, 30.f, 10.f, 3.f},  // no mix: main whatever the crest
+        {1.f, -6.f, 10.f, 1.f},  // peaks below full scale: the peak track rests on the reduction
+        {1.f, 15.f, 10.f, 1.5f}, // peaks above full scale by more than the reduction
+        {1.f, -20.f, 0.f, 0.f},  // no reduction: crest 0
     };
     for (const auto& c : cases)
     {
@@ -228,7 +238,7 @@ TEST (OrvaneParaHandler, UnboundOrGroupLessHandlersDoNothing)
 
     // an unknown group name binds the first group
     kwp::CrestFreqManager manager;
-    manager.setGroups ({ { "Attack", 4 }, { "Release", 4 } });
+    manager.setGroups ({{"Attack", 4}, {"Release", 4}});
     manager.loadPresetText (kwtest::embeddedText ("def_att.xml"), 0);
     manager.getGroups()[0]->updateCurrentValues();
     handler.setParams (manager, "Sustain", &p.time, &p.target, &p.peak, &p.rms, &p.mix, &p.choice);

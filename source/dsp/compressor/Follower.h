@@ -31,16 +31,24 @@ public:
     }
 
     /** Attack time in ms. Any thread. */
-    void setAttack (T ms) { attackTime.store (ms); toUpdate.store (true); }
+    void setAttack (T ms)
+    {
+        attackTime.store (ms);
+        toUpdate.store (true);
+    }
     /** Release time in ms. Any thread. */
-    void setRelease (T ms) { releaseTime.store (ms); toUpdate.store (true); }
+    void setRelease (T ms)
+    {
+        releaseTime.store (ms);
+        toUpdate.store (true);
+    }
     T getAttack() const { return attackTime.load(); }
     T getRelease() const { return releaseTime.load(); }
 
     /** Recomputes the coefficients when a time or the rate changed. Audio thread. */
     void updateIfPending()
     {
-        if (! toUpdate.exchange (false))
+        if (!toUpdate.exchange (false))
             return;
         attackCoeff = coefficient (attackTime.load());
         releaseCoeff = coefficient (releaseTime.load());
@@ -60,12 +68,12 @@ private:
     T coefficient (T ms) const
     {
         // the negated comparison also sends NaN to the jump
-        return ! (ms >= kMinTimeMs) ? T (0) : std::exp (timeScale / ms);
+        return !(ms >= kMinTimeMs) ? T (0) : std::exp (timeScale / ms);
     }
 
     // any thread
-    std::atomic<T> attackTime { T (1) }, releaseTime { T (1) };
-    std::atomic<bool> toUpdate { true };
+    std::atomic<T> attackTime{T (1)}, releaseTime{T (1)};
+    std::atomic<bool> toUpdate{true};
 
     // audio thread
     T timeScale = static_cast<T> (-std::numbers::pi / 24.0);

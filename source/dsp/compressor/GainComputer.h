@@ -18,13 +18,36 @@ template <typename T>
 class GainComputer
 {
 public:
-    void setThreshold (T v) { threshold.store (v); toUpdate.store (true); }
-    void setThresholdDelta (T v) { thresholdDelta.store (v); toUpdate.store (true); }
-    void setQThreshDelta (T v) { qThreshDelta.store (v); toUpdate.store (true); }
+    void setThreshold (T v)
+    {
+        threshold.store (v);
+        toUpdate.store (true);
+    }
+    void setThresholdDelta (T v)
+    {
+        thresholdDelta.store (v);
+        toUpdate.store (true);
+    }
+    void setQThreshDelta (T v)
+    {
+        qThreshDelta.store (v);
+        toUpdate.store (true);
+    }
     /** Ratio, 1 or more (1 = no reduction); an invalid ratio (0, negative, NaN) acts as 1. */
-    void setRatio (T v) { ratio.store (v); toUpdate.store (true); }
+    void setRatio (T v)
+    {
+        ratio.store (v);
+        toUpdate.store (true);
+    }
     /** Half the knee width in dB. */
-    void setKneeWidth (T v) { kneeWidth.store (v); toUpdate.store (true); }
+    void setKneeWidth (T v)
+    {
+        kneeWidth.store (v);
+        toUpdate.store (true);
+    }
+
+    /** Recomputes the curve at the next updateIfPending. Any thread. */
+    void requestUpdate() { toUpdate.store (true); }
 
     T getThreshold() const { return threshold.load(); }
     T getThresholdDelta() const { return thresholdDelta.load(); }
@@ -35,13 +58,13 @@ public:
     /** Recomputes the curve when a value changed since the last call. Audio thread. */
     void updateIfPending()
     {
-        if (! toUpdate.exchange (false))
+        if (!toUpdate.exchange (false))
             return;
 
         const auto t = threshold.load() + thresholdDelta.load() + qThreshDelta.load();
         const auto w = kneeWidth.load();
         auto r = ratio.load();
-        if (! (r > T (0)))
+        if (!(r > T (0)))
             r = T (1);
 
         kneeLow = t - w;
@@ -69,9 +92,9 @@ public:
 
 private:
     // any thread
-    std::atomic<T> threshold { T (-18) }, thresholdDelta { T (0) }, qThreshDelta { T (0) };
-    std::atomic<T> ratio { T (2) }, kneeWidth { T (0.25) };
-    std::atomic<bool> toUpdate { true };
+    std::atomic<T> threshold{T (-18)}, thresholdDelta{T (0)}, qThreshDelta{T (0)};
+    std::atomic<T> ratio{T (2)}, kneeWidth{T (0.25)};
+    std::atomic<bool> toUpdate{true};
 
     // audio thread
     T kneeLow = T (0), kneeHigh = T (0), kneeCoeff = T (0), kneeOffset = T (0);

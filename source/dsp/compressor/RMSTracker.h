@@ -28,7 +28,8 @@ class RMSTracker
 public:
     RMSTracker() = default;
 
-    /** Sizes the ring for maxTime at blockRate blocks per second, clears it and queues the current window length. Message thread. */
+    /** Sizes the ring for maxTime at blockRate blocks per second, clears it and queues the current window length.
+     * Message thread. */
     void prepare (double newBlockRate)
     {
         blockRate.store (newBlockRate);
@@ -57,7 +58,7 @@ public:
         longer one keeps them and fills up with the next blocks. Audio thread. */
     void updateWindow()
     {
-        if (! toUpdate.exchange (false))
+        if (!toUpdate.exchange (false))
             return;
 
         const auto capacity = squares.size();
@@ -130,10 +131,10 @@ private:
     size_t windowSize = 1;
 
     // any thread
-    std::atomic<double> blockRate { 48000.0 };
-    std::atomic<double> rmsTime { 0.0 };
-    std::atomic<size_t> targetWindowSize { 1 };
-    std::atomic<bool> toUpdate { true };
+    std::atomic<double> blockRate{48000.0};
+    std::atomic<double> rmsTime{0.0};
+    std::atomic<size_t> targetWindowSize{1};
+    std::atomic<bool> toUpdate{true};
 
     // message thread
     double maxTime = 0.0;

@@ -26,7 +26,7 @@ TEST (Follower, AttackAndReleaseReachTheirStepInTheirTime)
     {
         double attack, release;
     };
-    for (const auto& c : { Case { 5.0, 50.0 }, Case { 100.0, 500.0 }, Case { 40.0, 4000.0 } })
+    for (const auto& c : {Case{5.0, 50.0}, Case{100.0, 500.0}, Case{40.0, 4000.0}})
     {
         Follower f;
         configure (f, c.attack, c.release);
@@ -48,7 +48,7 @@ TEST (Follower, AttackAndReleaseReachTheirStepInTheirTime)
 
 TEST (Follower, TinyTimesJumpInOneBlock)
 {
-    for (const auto tiny : { 0.0009, 0.0, -1.0, std::nan ("") })
+    for (const auto tiny : {0.0009, 0.0, -1.0, std::nan ("")})
     {
         Follower f;
         configure (f, tiny, tiny);
@@ -61,7 +61,7 @@ TEST (Follower, TinyTimesJumpInOneBlock)
 TEST (Follower, TimesApplyAtTheNextUpdateAndPrepareResets)
 {
     Follower f;
-        configure (f, 1000.0, 1000.0);
+    configure (f, 1000.0, 1000.0);
     f.setAttack (0.0);
     EXPECT_LT (f.process (6.0), 1.0); // still the slow attack
     f.updateIfPending();

@@ -33,7 +33,7 @@ TEST (GainComputer, MatchesTheSoftKneeCurve)
     {
         double t, w, r;
     };
-    const Case cases[] = { { -30.0, 0.25, 10.0 }, { -18.0, 6.0, 2.0 }, { 0.0, 12.0, 20.0 }, { -50.0, 0.1, 1.5 } };
+    const Case cases[] = {{-30.0, 0.25, 10.0}, {-18.0, 6.0, 2.0}, {0.0, 12.0, 20.0}, {-50.0, 0.1, 1.5}};
     for (const auto& c : cases)
     {
         Computer computer;
@@ -57,7 +57,7 @@ TEST (GainComputer, KneeJoinsAreContinuous)
     Computer computer;
     configure (computer, -20.0, 3.0, 8.0);
     const double eps = 1e-7;
-    for (const auto join : { -23.0, -17.0 })
+    for (const auto join : {-23.0, -17.0})
     {
         const auto below = computer.getReduction (join - eps);
         const auto above = computer.getReduction (join + eps);
@@ -67,7 +67,7 @@ TEST (GainComputer, KneeJoinsAreContinuous)
         const auto slopeAbove = (computer.getReduction (join + 1e-4) - computer.getReduction (join)) / 1e-4;
         EXPECT_NEAR (slopeBelow, slopeAbove, 1e-3) << join;
     }
-    EXPECT_EQ (computer.getReduction (-23.0), 0.0);                       // at kneeLow: unchanged
+    EXPECT_EQ (computer.getReduction (-23.0), 0.0);                              // at kneeLow: unchanged
     EXPECT_NEAR (computer.getReduction (-17.0), 3.0 * (1.0 - 1.0 / 8.0), 1e-12); // at kneeHigh: linear segment
 }
 
@@ -89,7 +89,7 @@ TEST (GainComputer, DegenerateSettingsStayFinite)
     EXPECT_EQ (hard.getReduction (-20.0), 0.0);
     EXPECT_NEAR (hard.getReduction (-10.0), 7.5, 1e-12);
 
-    for (const auto badRatio : { 0.0, -3.0, std::nan ("") })
+    for (const auto badRatio : {0.0, -3.0, std::nan ("")})
     {
         Computer c;
         configure (c, -20.0, 1.0, badRatio);

@@ -39,7 +39,10 @@ void configure (Tracker& t, double windowSeconds)
     t.updateWindow();
 }
 
-double dB (double meanSquare) { return 10.0 * std::log10 (meanSquare); }
+double dB (double meanSquare)
+{
+    return 10.0 * std::log10 (meanSquare);
+}
 } // namespace
 
 TEST (RMSTracker, RingAndWindowSizes)

@@ -1,0 +1,221 @@
+#pragma once
+
+#include "dsp/SampleRate.h"
+#include "dsp/compressor/Follower.h"
+#include "dsp/compressor/GainComputer.h"
+#include "dsp/compressor/RMSTracker.h"
+#include "dsp/filter/Empty.h"
+#include "dsp/filter/IIR.h"
+#include "engine/OrvaneParaHandler.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+namespace kwdsp::filter
+{
+/**
+    One equalizer band that moves its own gain with the level of a side-chain signal. A
+    second-order band pass isolates the part of the side chain the band listens to; a window
+    of block mean squares measures its level; a soft-knee gain computer turns the level into
+    a gain reduction, which an attack/release follower smooths. "DUCK" lowers the band's
+    base gain by the smoothed reduction, "BOOM" raises it; the result is held within ±30 dB.
+    Two handlers can derive the attack and release times from the side chain's crest.
+
+    Everything steps once per sub-block; only the main filter's coefficients ramp per sample
+    (in high-quality mode).
+
+    Threads: setters on any thread (atomic store, then flag); prepare on the message thread;
+    cacheCurrentValues and processDynamic on the audio thread, without allocation or locks.
+*/
+template <typename T, size_t N = kMaxSections>
+class DynamicIIR
+{
+public:
+    static constexpr T kMaxGainDb = T (30);
+
+    /** Keeps references to the band's base and target parameter records. */
+    DynamicIIR (Empty<T>& base, Empty<T>& target) : baseFilter (base), targetFilter (target) {}
+
+    /** Prepares both filters, makes the side filter an order-2 band pass, resets the window
+        and the follower (the gain-computer values, the times and the auto handlers are kept).
+        spec.maximumBlockSize is the sub-block length. Message thread; allocates. */
+    void prepare (const juce::dsp::ProcessSpec& spec)
+    {
+        mainFilter.prepare (spec);
+        sideFilter.setOrder (2);
+        sideFilter.setFilterType (FilterType::bandPass);
+        sideFilter.prepare (spec);
+
+        // the filter holds the rate and length it could use (never zero)
+        const auto& used = mainFilter.getSpec();
+        const auto blockRate = used.sampleRate / static_cast<double> (used.maximumBlockSize);
+        follower.prepare (blockRate);
+        tracker.prepare (blockRate);
+        computer.requestUpdate();
+
+        const auto channels = static_cast<int> (spec.numChannels);
+        const auto samples = static_cast<int> (used.maximumBlockSize);
+        if (sideBuffer.getNumChannels() != channels || sideBuffer.getNumSamples() != samples)
+            sideBuffer.setSize (channels, samples);
+    }
+
+    /** Takes the switches and, while dynamics are on, the pending computer, window and
+        follower changes. Once per sub-block, before the main filter's processPre. Audio thread. */
+    void cacheCurrentValues()
+    {
+        const auto structure = filterStructure.load();
+        if (structure != currentFilterStructure)
+        {
+            currentFilterStructure = structure;
+            if (structure >= IIR<T, N>::kSerial && structure <= IIR<T, N>::kParallel)
+            {
+                mainFilter.setFilterStructure (structure);
+                // the side chain never runs the parallel form
+                sideFilter.setFilterStructure (structure == IIR<T, N>::kSvf ? IIR<T, N>::kSvf : IIR<T, N>::kSerial);
+            }
+        }
+
+        currentDynamicON = dynamicON.load();
+        if (currentDynamicON)
+        {
+            currentHQ = isHQ.load();
+            computer.updateIfPending();
+            tracker.updateWindow();
+            follower.updateIfPending();
+        }
+
+        currentAutoAttack = autoAttack.load();
+        currentAutoRelease = autoRelease.load();
+    }
+
+    /** One sub-block of a dynamic band: side-chain level, reduction, follower and the main
+        filter's gain, then the main filter itself. mainBuffer is the band's channel group,
+        sideInput the matching side-chain group. The caller has run cacheCurrentValues and the
+        main filter's processPre. Audio thread. */
+    void processDynamic (juce::AudioBuffer<T>& mainBuffer, juce::AudioBuffer<T>& sideInput)
+    {
+        const auto channels = sideInput.getNumChannels();
+        const auto samples = sideInput.getNumSamples();
+        sideBuffer.setSize (channels, samples, false, false, true);
+        for (int ch = 0; ch < channels; ++ch)
+            sideBuffer.copyFrom (ch, 0, sideInput, ch, 0, samples);
+
+        sideFilter.processPre (sideBuffer);
+        sideFilter.template process<false> (sideBuffer);
+
+        tracker.process (sideBuffer);
+        const auto level = tracker.getLevel();
+        const auto reduction = computer.getReduction (level);
+
+        if (currentAutoAttack || currentAutoRelease)
+        {
+            const auto peakDb = peakLevelDb (sideInput);
+            if (currentAutoAttack)
+                attackHandler.updateAutoValue (peakDb, static_cast<float> (reduction));
+            if (currentAutoRelease)
+                releaseHandler.updateAutoValue (peakDb, static_cast<float> (reduction));
+        }
+
+        const auto smoothed = follower.process (reduction);
+        const auto base = baseFilter.gain.load();
+        const auto gain = std::clamp (isBoom.load() ? base + smoothed : base - smoothed, -kMaxGainDb, kMaxGainDb);
+
+        if (currentHQ)
+            mainFilter.setTargetGain (gain);
+        else
+            mainFilter.setCurrentGain (gain);
+
+        if (mainFilter.getIsParallel())
+            mainFilter.template process<false> (mainFilter.getParallelBuffer());
+        else
+            mainFilter.template process<false> (mainBuffer);
+    }
+
+    // ---- setters, any thread ----
+    void setThreshold (T v) { computer.setThreshold (v); }
+    void setThresholdDelta (T v) { computer.setThresholdDelta (v); }
+    void setQThreshDelta (T v) { computer.setQThreshDelta (v); }
+    void setRatio (T v) { computer.setRatio (v); }
+    /** Half the knee width in dB. */
+    void setKneeWidth (T v) { computer.setKneeWidth (v); }
+    /** Follower attack time in ms. */
+    void setAttack (T ms) { follower.setAttack (ms); }
+    /** Follower release time in ms. */
+    void setRelease (T ms) { follower.setRelease (ms); }
+    void setDynamicON (bool on) { dynamicON.store (on); }
+    void setAutoAttack (bool on) { autoAttack.store (on); }
+    void setAutoRelease (bool on) { autoRelease.store (on); }
+    /** false = "DUCK" (lower the gain), true = "BOOM" (raise it). */
+    void setBoom (bool boom) { isBoom.store (boom); }
+    /** Per-sample gain ramp over each sub-block. */
+    void setHQ (bool hq) { isHQ.store (hq); }
+    /** 0 serial, 1 state-variable, 2 parallel; other values are remembered and not forwarded. */
+    void setFilterStructure (int s) { filterStructure.store (s); }
+    /** The manual attack time (ms) to return to when automatic attack is switched off. */
+    void setSavedAttack (T ms) { savedAttack.store (ms); }
+    /** The manual release time (ms) to return to when automatic release is switched off. */
+    void setSavedRelease (T ms) { savedRelease.store (ms); }
+
+    // ---- getters ----
+    IIR<T, N>& getMainFilter() noexcept { return mainFilter; }
+    IIR<T, N>& getSideFilter() noexcept { return sideFilter; }
+    Empty<T>& getBaseFilter() noexcept { return baseFilter; }
+    Empty<T>& getTargetFilter() noexcept { return targetFilter; }
+    compressor::RMSTracker<T, false>& getTracker() noexcept { return tracker; }
+    kwp::OrvaneParaHandler& getAttackHandler() noexcept { return attackHandler; }
+    kwp::OrvaneParaHandler& getReleaseHandler() noexcept { return releaseHandler; }
+    T getAttack() const { return follower.getAttack(); }
+    T getRelease() const { return follower.getRelease(); }
+    T getSavedAttack() const { return savedAttack.load(); }
+    T getSavedRelease() const { return savedRelease.load(); }
+    bool getCurrentDynamicON() const noexcept { return currentDynamicON; }
+    /** The smoothed gain reduction in dB. Audio thread. */
+    T getFollowerState() const noexcept { return follower.getState(); }
+
+private:
+    /** Peak of the unfiltered side input in dB, in single precision, floored at -240 dB. */
+    static float peakLevelDb (const juce::AudioBuffer<T>& block)
+    {
+        auto peakSquare = 0.f;
+        for (int ch = 0; ch < block.getNumChannels(); ++ch)
+        {
+            const auto* x = block.getReadPointer (ch);
+            for (int i = 0; i < block.getNumSamples(); ++i)
+                peakSquare = std::max (peakSquare, static_cast<float> (x[i] * x[i]));
+        }
+        const auto peak = std::sqrt (peakSquare);
+        return peak > 0.f ? std::max (20.f * std::log10 (peak), -240.f) : -240.f;
+    }
+
+    // audio thread (prepared on the message thread)
+    IIR<T, N> mainFilter, sideFilter;
+    juce::AudioBuffer<T> sideBuffer;
+    compressor::RMSTracker<T, false> tracker;
+
+    // values written on any thread, derived state on the audio thread
+    compressor::GainComputer<T> computer;
+    compressor::Follower<T> follower;
+
+    // message thread (the records' fields are atomics read by the audio thread)
+    Empty<T>& baseFilter;
+    Empty<T>& targetFilter; // kept for the display; the audio path never reads it
+
+    // any thread: atomic
+    std::atomic<T> savedAttack{T (1)}, savedRelease{T (1)};
+    std::atomic<bool> dynamicON{false}, autoAttack{false}, autoRelease{false}, isHQ{false}, isBoom{false};
+    std::atomic<int> filterStructure{0};
+
+    // audio thread: copies taken once per sub-block
+    bool currentDynamicON = false, currentAutoAttack = false, currentAutoRelease = false, currentHQ = false;
+    int currentFilterStructure = 0;
+
+    // bound by the controller on the message thread; updated from the audio thread
+    kwp::OrvaneParaHandler attackHandler, releaseHandler;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DynamicIIR)
+};
+} // namespace kwdsp::filter
