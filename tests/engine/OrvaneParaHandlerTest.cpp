@@ -1,6 +1,8 @@
 #include "engine/CrestFreqManager.h"
 #include "engine/EmbeddedText.h"
 #include "engine/OrvaneParaHandler.h"
+#include "parameters/HostParameters.h"
+#include "state/DummyProcessor.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -245,4 +247,56 @@ TEST (OrvaneParaHandler, UnboundOrGroupLessHandlersDoNothing)
     handler.setFrequency (100.f);
     handler.handleAsyncUpdate();
     EXPECT_NEAR (p.target.get(), 150.f, 0.051);
+}
+
+TEST (OrvaneParaHandler, DrivesTheHostTreesReleaseParameters)
+{
+    kwstate::DummyProcessor processor;
+    juce::AudioProcessorValueTreeState parameters (processor, nullptr, "OrvaneParameters", kwp::getParameterLayout());
+    const auto floatParameter = [&parameters] (const juce::String& id)
+    {
+        auto* p = dynamic_cast<juce::AudioParameterFloat*> (parameters.getParameter (id));
+        EXPECT_NE (p, nullptr) << id;
+        return p;
+    };
+    auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameters.getParameter ("autoRelease03"));
+    ASSERT_NE (choice, nullptr);
+
+    kwp::CrestFreqManager manager;
+    manager.setGroups ({{"Attack", 4}, {"Release", 4}});
+    manager.loadPresetText (kwtest::embeddedText ("def_att.xml"), 0);
+    manager.loadPresetText (kwtest::embeddedText ("def_rel.xml"), 1);
+    for (auto* g : manager.getGroups())
+        g->updateCurrentValues();
+
+    kwp::OrvaneParaHandler handler;
+    handler.setParams (manager, "Release", floatParameter ("release03"), floatParameter ("targetReleaseParam03"),
+                       floatParameter ("releasePeakSmoothParam03"), floatParameter ("releaseRmsSmoothParam03"),
+                       floatParameter ("releaseMixParam03"), choice);
+    ASSERT_NE (handler.getMainParameter(), nullptr);
+    EXPECT_EQ (handler.getMainParameter()->getParameterID(), "release03");
+    EXPECT_NEAR (handler.getMainParameter()->get(), 500.f, 0.051); // the release default
+
+    choice->setValueNotifyingHost (1.f);
+    struct Case
+    {
+        float hz, main, target, peak, rms, mix;
+    };
+    for (const auto& c :
+         {Case{100.f, 4000.f, 830.f, 0.99f, 0.4f, 0.82f}, Case{3800.f, 1000.f, 115.f, 0.82f, 0.39f, 1.f}})
+    {
+        SCOPED_TRACE (c.hz);
+        handler.setFrequency (c.hz);
+        handler.updateAutoValue (-240.f, 0.f); // no reduction: the time rests at main
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+        handler.updateAutoValue (-240.f, 0.f);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+        EXPECT_NEAR (handler.getMainParameter()->get(), c.main, 0.051);
+        EXPECT_NEAR (parameters.getRawParameterValue ("targetReleaseParam03")->load(), c.target, 0.051);
+        EXPECT_NEAR (parameters.getRawParameterValue ("releasePeakSmoothParam03")->load(), c.peak, 0.0006);
+        EXPECT_NEAR (parameters.getRawParameterValue ("releaseRmsSmoothParam03")->load(), c.rms, 0.0006);
+        EXPECT_NEAR (parameters.getRawParameterValue ("releaseMixParam03")->load(), c.mix, 0.0051);
+        // the tree (and through it the engine's listeners) sees the computed time
+        EXPECT_NEAR (parameters.getRawParameterValue ("release03")->load(), c.main, 0.051);
+    }
 }
