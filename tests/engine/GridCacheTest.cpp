@@ -123,6 +123,19 @@ TEST (GridCache, MissingNodesGiveZeros)
     EXPECT_FALSE (cache.hasLoadError());
 }
 
+TEST (GridCache, TreeWithoutHandlesKeepsThePreviousOnes)
+{
+    kwp::GridCache cache;
+    const auto knee = kwtest::embeddedTree ("Knee_12.xml");
+    cache.loadCurvePreset (knee);
+    const auto expected = cache.getCurveTable();
+
+    auto nodesOnly = knee.createCopy();
+    nodesOnly.removeChild (nodesOnly.getChildWithName ("V"), nullptr);
+    cache.loadCurvePreset (nodesOnly); // bends with the knee's handles, still in the cache
+    EXPECT_EQ (cache.getCurveTable(), expected);
+}
+
 TEST (GridCache, SimpleShapes)
 {
     kwp::GridCache cache;
