@@ -312,3 +312,39 @@ TEST (DynamicIIR, SavedTimesAreKeptApart)
     EXPECT_EQ (band.getSavedRelease(), 800.0);
     EXPECT_EQ (band.getAttack(), 30.0);
 }
+
+TEST (DynamicIIR, ParallelBandWorksOnItsCopy)
+{
+    Rig rig;
+    rig.band->setFilterStructure (2);
+    rig.band->setThreshold (-30.0);
+    rig.band->setRatio (20.0);
+    rig.band->setAttack (5.0);
+    rig.band->getSideFilter().setFreq (1000.0);
+    rig.band->getSideFilter().setQ (4.0);
+    rig.sideSine.amplitude = std::pow (10.0, -10.0 / 20.0);
+
+    juce::AudioBuffer<double> input (2, kSub);
+    for (int i = 0; i < 150; ++i)
+    {
+        rig.mainSine.fill (rig.main);
+        rig.sideSine.fill (rig.side);
+        input.makeCopyOf (rig.main);
+        rig.band->cacheCurrentValues();
+        rig.band->getMainFilter().processPre (rig.main);
+        rig.band->processDynamic (rig.main, rig.side);
+    }
+    ASSERT_TRUE (rig.band->getMainFilter().getIsParallel());
+    EXPECT_EQ (rig.band->getSideFilter().getFilterStructure(), 0);
+
+    // the band's own buffer is left for the caller to add the copy to
+    for (int i = 0; i < kSub; ++i)
+        ASSERT_EQ (rig.main.getSample (0, i), input.getSample (0, i));
+
+    // the copy is the band pass at 1 kHz times (A - 1), A the ducked gain of the static curve
+    const auto gainDb = -staticReduction (-10.0, -30.0, 0.25, 20.0);
+    const auto expected = 1.0 - std::pow (10.0, gainDb / 20.0);
+    const auto measured =
+        rig.band->getMainFilter().getParallelBuffer().getRMSLevel (0, 0, kSub) / input.getRMSLevel (0, 0, kSub);
+    EXPECT_NEAR (measured, expected, 0.01);
+}
