@@ -7,6 +7,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "parameters/BoolParameter.h"
+#include "parameters/ChoiceParameter.h"
 
 /*  How a parameter is defined.
 
@@ -127,11 +128,11 @@ std::unique_ptr<juce::AudioParameterChoice> makeChoiceParameter (const std::stri
                                 .withAutomatable (S::automatable)
                                 .withLabel (S::name)
                                 .withMeta (S::meta);
-    return std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { juce::String (S::ID) + suffix, 1 },
-                                                         juce::String (S::name) + suffix,
-                                                         S::choices,
-                                                         S::defaultV,
-                                                         attributes);
+    return std::make_unique<ChoiceParameter> (juce::ParameterID { juce::String (S::ID) + suffix, 1 },
+                                              juce::String (S::name) + suffix,
+                                              S::choices,
+                                              S::defaultV,
+                                              attributes);
 }
 
 template <typename S>

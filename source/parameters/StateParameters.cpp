@@ -1,5 +1,7 @@
 #include "parameters/StateParameters.h"
 
+#include "parameters/IntParameter.h"
+
 namespace kwstate
 {
 namespace
@@ -28,7 +30,7 @@ constexpr std::array<ColourDefault, 11> kColourDefaults { {
 
 std::unique_ptr<juce::AudioParameterInt> makeComponent (const std::string& id, int defaultValue)
 {
-    return std::make_unique<juce::AudioParameterInt> (juce::ParameterID { id, 1 }, "", 0, 255, defaultValue);
+    return std::make_unique<kwp::IntParameter> (juce::ParameterID { id, 1 }, "", 0, 255, defaultValue);
 }
 } // namespace
 

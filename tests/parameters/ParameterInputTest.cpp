@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "parameters/HostParameters.h"
@@ -14,6 +16,9 @@ namespace
 {
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
+// NaNs with payload bits: the framework's rounding turns these into huge integers.
+const float kPayloadNaN = std::bit_cast<float> (std::uint32_t { 0x7FC00001u });
+const float kSignallingNaN = std::bit_cast<float> (std::uint32_t { 0xFF800123u });
 
 // Parameters of every kind and range shape in the host tree.
 const char* const kFloatIds[] = { "freq02", "Q02", "target_Q02", "gain02", "knee_width02", "attack02", "globalMix" };
@@ -26,7 +31,8 @@ struct Input
     float expected; // normalised value the parameter must report afterwards
 };
 // Out-of-range values clamp to the nearer end; a NaN counts as the bottom of the range.
-const Input kInputs[] = { { kNaN, 0.0f }, { -kNaN, 0.0f }, { kInf, 1.0f }, { -kInf, 0.0f }, { -1.0f, 0.0f }, { 2.0f, 1.0f } };
+const Input kInputs[] = { { kNaN, 0.0f },  { -kNaN, 0.0f }, { kPayloadNaN, 0.0f }, { kSignallingNaN, 0.0f },
+                           { kInf, 1.0f }, { -kInf, 0.0f }, { -1.0f, 0.0f }, { 2.0f, 1.0f } };
 
 void expectFiniteEverywhere (Tree& t, const juce::String& id)
 {
@@ -97,10 +103,16 @@ TEST (ParameterInput, OtherTreesRejectNaNToo)
     }
     Tree state (kwstate::getStateParameterLayout());
     for (const char* id : { "window_w", "side_g", "side_o", "tool_tip_lang" })
-    {
-        state.at (id).setValueNotifyingHost (kNaN);
-        expectFiniteEverywhere (state, id);
-    }
+        for (float bad : { kNaN, kPayloadNaN })
+        {
+            state.at (id).setValueNotifyingHost (0.5f);
+            state.at (id).setValueNotifyingHost (bad);
+            expectFiniteEverywhere (state, id);
+            EXPECT_EQ (state.at (id).getValue(), 0.0f) << id;
+        }
+    auto& green = dynamic_cast<juce::AudioParameterInt&> (state.at ("side_g"));
+    green.setValueNotifyingHost (kPayloadNaN);
+    EXPECT_EQ (green.get(), 0);
 }
 
 TEST (ParameterInput, NaNTextInStoredStateDoesNotReachTheTree)
