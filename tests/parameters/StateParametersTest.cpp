@@ -61,6 +61,13 @@ TEST (StateParameters, SixtySevenParametersInTreeOrder)
     EXPECT_EQ (t.idAt (64), "colour_map_2_idx");
     EXPECT_EQ (t.idAt (65), "tool_tip_on");
     EXPECT_EQ (t.idAt (66), "tool_tip_lang");
+
+    for (auto* p : t.list())
+    {
+        auto& ranged = dynamic_cast<juce::RangedAudioParameter&> (*p);
+        EXPECT_EQ (ranged.getVersionHint(), 1) << ranged.paramID;
+        EXPECT_FALSE (ranged.isMetaParameter()) << ranged.paramID;
+    }
 }
 
 TEST (StateParameters, ColourDefaults)
