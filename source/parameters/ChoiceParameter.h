@@ -18,7 +18,7 @@ public:
 protected:
     void valueChanged (int newIndex) override
     {
-        if (! juce::isPositiveAndBelow (newIndex, choices.size()))
+        if (!juce::isPositiveAndBelow (newIndex, choices.size()))
             juce::AudioParameterChoice::operator= (0);
     }
 

@@ -57,7 +57,7 @@ struct effectON
 {
     static constexpr char ID[] = "effect_on";
     static constexpr char name[] = "Effect ON";
-    inline static const juce::StringArray choices { "OFF", "ON" };
+    inline static const juce::StringArray choices{"OFF", "ON"};
     static constexpr int defaultV = 1;
     static constexpr bool automatable = true;
     static constexpr bool meta = false;
@@ -68,7 +68,7 @@ struct phaseFlip
 {
     static constexpr char ID[] = "phase_flip";
     static constexpr char name[] = "Phase Flip";
-    inline static const juce::StringArray choices { "OFF", "ON" };
+    inline static const juce::StringArray choices{"OFF", "ON"};
     static constexpr int defaultV = 0;
     static constexpr bool automatable = false;
     static constexpr bool meta = false;
@@ -112,7 +112,7 @@ struct filterStructure
 {
     static constexpr char ID[] = "filter_structure";
     static constexpr char name[] = "Filter Structure";
-    inline static const juce::StringArray choices { "Serial", "Parallel" };
+    inline static const juce::StringArray choices{"Serial", "Parallel"};
     static constexpr int defaultV = 0;
     static constexpr bool automatable = false;
     static constexpr bool meta = false;
@@ -123,7 +123,7 @@ struct dynHQ
 {
     static constexpr char ID[] = "dyn_hq";
     static constexpr char name[] = "Dynamic HQ";
-    inline static const juce::StringArray choices { "OFF", "ON" };
+    inline static const juce::StringArray choices{"OFF", "ON"};
     static constexpr int defaultV = 1;
     static constexpr bool automatable = false;
     static constexpr bool meta = false;
@@ -134,7 +134,7 @@ struct zeroLatency
 {
     static constexpr char ID[] = "zero_latency";
     static constexpr char name[] = "Zero Latency";
-    inline static const juce::StringArray choices { "OFF", "ON" };
+    inline static const juce::StringArray choices{"OFF", "ON"};
     static constexpr int defaultV = 0;
     static constexpr bool automatable = false;
     static constexpr bool meta = false;
@@ -168,7 +168,7 @@ struct fType
 {
     static constexpr char ID[] = "f_type";
     static constexpr char name[] = "Type";
-    inline static const juce::StringArray choices { "Peak", "Low Shelf", "High Shelf", "Low Pass", "High Pass" };
+    inline static const juce::StringArray choices{"Peak", "Low Shelf", "High Shelf", "Low Pass", "High Pass"};
     static constexpr int defaultV = 0;
     static constexpr bool automatable = false;
     static constexpr bool meta = true;
@@ -179,12 +179,13 @@ struct slope
 {
     static constexpr char ID[] = "slope";
     static constexpr char name[] = "Slope";
-    inline static const juce::StringArray choices { "12 dB/oct", "24 dB/oct", "36 dB/oct", "48 dB/oct", "72 dB/oct", "96 dB/oct" };
+    inline static const juce::StringArray choices{"12 dB/oct", "24 dB/oct", "36 dB/oct",
+                                                  "48 dB/oct", "72 dB/oct", "96 dB/oct"};
     static constexpr int defaultV = 0;
     static constexpr bool automatable = true;
     static constexpr bool meta = false;
     /** Filter order (number of poles) of each slope entry, index for index. */
-    static constexpr std::array<size_t, 6> orderArray { 2, 4, 6, 8, 12, 16 };
+    static constexpr std::array<size_t, 6> orderArray{2, 4, 6, 8, 12, 16};
     static auto get (const std::string& suffix = "") { return makeChoiceParameter<slope> (suffix); }
 };
 
@@ -225,7 +226,7 @@ struct lrType
 {
     static constexpr char ID[] = "lr_type";
     static constexpr char name[] = "LRType";
-    inline static const juce::StringArray choices { "Stereo", "Left", "Right", "Mid", "Side" };
+    inline static const juce::StringArray choices{"Stereo", "Left", "Right", "Mid", "Side"};
     static constexpr int defaultV = 0;
     static constexpr bool automatable = true;
     static constexpr bool meta = false;
@@ -236,7 +237,7 @@ struct directionType
 {
     static constexpr char ID[] = "dr_type";
     static constexpr char name[] = "Direction";
-    inline static const juce::StringArray choices { "DUCK", "BOOM" };
+    inline static const juce::StringArray choices{"DUCK", "BOOM"};
     static constexpr int defaultV = 0;
     static constexpr bool automatable = false;
     static constexpr bool meta = true;
@@ -409,7 +410,7 @@ struct autoAttack
 {
     static constexpr char ID[] = "autoAttack";
     static constexpr char name[] = "Auto Attack";
-    inline static const juce::StringArray choices { "DIRECT", "AUTO" };
+    inline static const juce::StringArray choices{"DIRECT", "AUTO"};
     static constexpr int defaultV = 0;
     static constexpr bool automatable = true;
     static constexpr bool meta = true;
@@ -464,7 +465,7 @@ struct autoRelease
 {
     static constexpr char ID[] = "autoRelease";
     static constexpr char name[] = "Auto Release";
-    inline static const juce::StringArray choices { "DIRECT", "AUTO" };
+    inline static const juce::StringArray choices{"DIRECT", "AUTO"};
     static constexpr int defaultV = 0;
     static constexpr bool automatable = true;
     static constexpr bool meta = true;

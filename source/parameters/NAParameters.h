@@ -15,7 +15,7 @@ struct selectedBandIdx
 {
     static constexpr char ID[] = "selected_band_idx";
     static constexpr char name[] = "";
-    inline static const juce::StringArray choices { "1", "2", "3", "4", "5", "6", "7", "8" };
+    inline static const juce::StringArray choices{"1", "2", "3", "4", "5", "6", "7", "8"};
     static constexpr int defaultV = 0;
     static constexpr bool automatable = true;
     static constexpr bool meta = false;
@@ -26,12 +26,12 @@ struct maximumDB
 {
     static constexpr char ID[] = "maximum_db";
     static constexpr char name[] = "";
-    inline static const juce::StringArray choices { "6 dB", "12 dB", "30 dB" };
+    inline static const juce::StringArray choices{"6 dB", "12 dB", "30 dB"};
     static constexpr int defaultV = 1;
     static constexpr bool automatable = true;
     static constexpr bool meta = false;
     /** The display's gain range in dB, by choice index. */
-    static constexpr std::array<float, 3> dBs { 6.0f, 12.0f, 30.0f };
+    static constexpr std::array<float, 3> dBs{6.0f, 12.0f, 30.0f};
     static auto get (const std::string& suffix = "") { return kwp::makeChoiceParameter<maximumDB> (suffix); }
 };
 
@@ -39,12 +39,12 @@ struct minimumFFTDB
 {
     static constexpr char ID[] = "minimum_fft_db";
     static constexpr char name[] = "";
-    inline static const juce::StringArray choices { "-60 dB", "-72 dB", "-96 dB", "-120 dB" };
+    inline static const juce::StringArray choices{"-60 dB", "-72 dB", "-96 dB", "-120 dB"};
     static constexpr int defaultV = 1;
     static constexpr bool automatable = true;
     static constexpr bool meta = false;
     /** The analyzer display floor in dB, by choice index. */
-    static constexpr std::array<float, 4> dBs { -60.0f, -72.0f, -96.0f, -120.0f };
+    static constexpr std::array<float, 4> dBs{-60.0f, -72.0f, -96.0f, -120.0f};
     static auto get (const std::string& suffix = "") { return kwp::makeChoiceParameter<minimumFFTDB> (suffix); }
 };
 
@@ -52,7 +52,7 @@ struct fftPreON
 {
     static constexpr char ID[] = "fft_pre_on";
     static constexpr char name[] = "";
-    inline static const juce::StringArray choices { "OFF", "ON", "FRZ" };
+    inline static const juce::StringArray choices{"OFF", "ON", "FRZ"};
     static constexpr int defaultV = 1;
     static constexpr bool automatable = true;
     static constexpr bool meta = false;
@@ -63,7 +63,7 @@ struct fftPostON
 {
     static constexpr char ID[] = "fft_post_on";
     static constexpr char name[] = "";
-    inline static const juce::StringArray choices { "OFF", "ON", "FRZ" };
+    inline static const juce::StringArray choices{"OFF", "ON", "FRZ"};
     static constexpr int defaultV = 1;
     static constexpr bool automatable = true;
     static constexpr bool meta = false;
@@ -74,7 +74,7 @@ struct fftSideON
 {
     static constexpr char ID[] = "fft_side_on";
     static constexpr char name[] = "";
-    inline static const juce::StringArray choices { "OFF", "ON", "FRZ" };
+    inline static const juce::StringArray choices{"OFF", "ON", "FRZ"};
     static constexpr int defaultV = 0;
     static constexpr bool automatable = true;
     static constexpr bool meta = false;
@@ -85,12 +85,12 @@ struct ffTSpeed
 {
     static constexpr char ID[] = "fft_speed";
     static constexpr char name[] = "";
-    inline static const juce::StringArray choices { "Very Fast", "Fast", "Medium", "Slow", "Very Slow", "Frozen" };
+    inline static const juce::StringArray choices{"Very Fast", "Fast", "Medium", "Slow", "Very Slow", "Frozen"};
     static constexpr int defaultV = 2;
     static constexpr bool automatable = true;
     static constexpr bool meta = false;
     /** Analyzer decay factor by choice index; 1 freezes the spectrum. */
-    static constexpr std::array<float, 6> speeds { 0.90f, 0.93f, 0.95f, 0.98f, 0.99f, 1.0f };
+    static constexpr std::array<float, 6> speeds{0.90f, 0.93f, 0.95f, 0.98f, 0.99f, 1.0f};
     static auto get (const std::string& suffix = "") { return kwp::makeChoiceParameter<ffTSpeed> (suffix); }
 };
 
@@ -98,12 +98,12 @@ struct ffTTilt
 {
     static constexpr char ID[] = "fft_tilt";
     static constexpr char name[] = "";
-    inline static const juce::StringArray choices { "0 dB/oct", "1.5 dB/oct", "3 dB/oct", "4.5 dB/oct", "6 dB/oct" };
+    inline static const juce::StringArray choices{"0 dB/oct", "1.5 dB/oct", "3 dB/oct", "4.5 dB/oct", "6 dB/oct"};
     static constexpr int defaultV = 3;
     static constexpr bool automatable = true;
     static constexpr bool meta = false;
     /** Analyzer tilt in dB/oct by choice index. */
-    static constexpr std::array<float, 5> slopes { 0.0f, 1.5f, 3.0f, 4.5f, 6.0f };
+    static constexpr std::array<float, 5> slopes{0.0f, 1.5f, 3.0f, 4.5f, 6.0f};
     static auto get (const std::string& suffix = "") { return kwp::makeChoiceParameter<ffTTilt> (suffix); }
 };
 
@@ -111,7 +111,7 @@ struct conflictON
 {
     static constexpr char ID[] = "conflict_on";
     static constexpr char name[] = "";
-    inline static const juce::StringArray choices { "OFF", "ON" };
+    inline static const juce::StringArray choices{"OFF", "ON"};
     static constexpr int defaultV = 1;
     static constexpr bool automatable = true;
     static constexpr bool meta = false;
@@ -145,7 +145,7 @@ struct matchPanelShow
 {
     static constexpr char ID[] = "match_panel_show";
     static constexpr char name[] = "";
-    inline static const juce::StringArray choices { "OFF", "ON" };
+    inline static const juce::StringArray choices{"OFF", "ON"};
     static constexpr int defaultV = 0;
     static constexpr bool automatable = false;
     static constexpr bool meta = false;
@@ -156,7 +156,7 @@ struct matchAnalyzerON
 {
     static constexpr char ID[] = "match_analyzer_on";
     static constexpr char name[] = "";
-    inline static const juce::StringArray choices { "OFF", "ON" };
+    inline static const juce::StringArray choices{"OFF", "ON"};
     static constexpr int defaultV = 0;
     static constexpr bool automatable = false;
     static constexpr bool meta = false;

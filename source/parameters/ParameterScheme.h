@@ -65,7 +65,7 @@ juce::NormalisableRange<ValueType> getLogMidRange (ValueType min, ValueType max,
             return min;
         return r > max ? max : r;
     };
-    return { min, max, std::move (from0To1), std::move (to0To1), std::move (snap) };
+    return {min, max, std::move (from0To1), std::move (to0To1), std::move (snap)};
 }
 
 /** A plain range: start + (end - start) * p^(1/skew), snapping to start + interval * k and clamped.
@@ -89,7 +89,7 @@ inline juce::NormalisableRange<float> getPlainRange (float start, float end, flo
         const auto proportion = juce::jlimit (0.0f, 1.0f, (v - rangeStart) / (rangeEnd - rangeStart));
         return skew == 1.0f ? proportion : std::pow (proportion, skew);
     };
-    juce::NormalisableRange<float> range { start, end, std::move (from0To1), std::move (to0To1) };
+    juce::NormalisableRange<float> range{start, end, std::move (from0To1), std::move (to0To1)};
     range.interval = interval;
     range.skew = skew;
     return range;
@@ -110,42 +110,29 @@ struct FloatParameters
 template <typename S>
 std::unique_ptr<juce::AudioParameterFloat> makeFloatParameter (const std::string& suffix)
 {
-    const auto attributes = juce::AudioParameterFloatAttributes()
-                                .withAutomatable (S::automatable)
-                                .withLabel (S::name)
-                                .withMeta (S::meta);
-    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { juce::String (S::ID) + suffix, 1 },
-                                                        juce::String (S::name) + suffix,
-                                                        S::range,
-                                                        S::defaultV,
+    const auto attributes =
+        juce::AudioParameterFloatAttributes().withAutomatable (S::automatable).withLabel (S::name).withMeta (S::meta);
+    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID{juce::String (S::ID) + suffix, 1},
+                                                        juce::String (S::name) + suffix, S::range, S::defaultV,
                                                         attributes);
 }
 
 template <typename S>
 std::unique_ptr<juce::AudioParameterChoice> makeChoiceParameter (const std::string& suffix)
 {
-    const auto attributes = juce::AudioParameterChoiceAttributes()
-                                .withAutomatable (S::automatable)
-                                .withLabel (S::name)
-                                .withMeta (S::meta);
-    return std::make_unique<ChoiceParameter> (juce::ParameterID { juce::String (S::ID) + suffix, 1 },
-                                              juce::String (S::name) + suffix,
-                                              S::choices,
-                                              S::defaultV,
-                                              attributes);
+    const auto attributes =
+        juce::AudioParameterChoiceAttributes().withAutomatable (S::automatable).withLabel (S::name).withMeta (S::meta);
+    return std::make_unique<ChoiceParameter> (juce::ParameterID{juce::String (S::ID) + suffix, 1},
+                                              juce::String (S::name) + suffix, S::choices, S::defaultV, attributes);
 }
 
 template <typename S>
 std::unique_ptr<juce::AudioParameterBool> makeBoolParameter (const std::string& suffix)
 {
-    const auto attributes = juce::AudioParameterBoolAttributes()
-                                .withAutomatable (S::automatable)
-                                .withLabel (S::name)
-                                .withMeta (S::meta);
-    return std::make_unique<BoolParameter> (juce::ParameterID { juce::String (S::ID) + suffix, 1 },
-                                            juce::String (S::name) + suffix,
-                                            S::defaultV,
-                                            attributes);
+    const auto attributes =
+        juce::AudioParameterBoolAttributes().withAutomatable (S::automatable).withLabel (S::name).withMeta (S::meta);
+    return std::make_unique<BoolParameter> (juce::ParameterID{juce::String (S::ID) + suffix, 1},
+                                            juce::String (S::name) + suffix, S::defaultV, attributes);
 }
 } // namespace kwp
 

@@ -18,50 +18,49 @@ Tree makeHostTree()
 std::uint32_t audioUnitId (const juce::String& id)
 {
     std::uint32_t h = 0;
-    for (auto p = id.getCharPointer(); ! p.isEmpty();)
+    for (auto p = id.getCharPointer(); !p.isEmpty();)
         h = 31u * h + static_cast<std::uint32_t> (p.getAndAdvance());
     return h & 0x7FFFFFFFu;
 }
 
 // The band stems in host order; an independent copy of the published list.
-const char* const kBandStems[] = { "bypass",
-                                   "solo",
-                                   "f_type",
-                                   "slope",
-                                   "freq",
-                                   "gain",
-                                   "Q",
-                                   "lr_type",
-                                   "dr_type",
-                                   "dynamic_on",
-                                   "side_solo",
-                                   "target_gain",
-                                   "target_Q",
-                                   "threshold",
-                                   "thresholdDelta",
-                                   "qThreshDelta",
-                                   "knee_width",
-                                   "ratio",
-                                   "side_freq",
-                                   "attack",
-                                   "release",
-                                   "side_Q",
-                                   "single_dyn_link",
-                                   "flux",
-                                   "autoAttack",
-                                   "targetAttackParam",
-                                   "attackPeakSmoothParam",
-                                   "attackRmsSmoothParam",
-                                   "attackMixParam",
-                                   "autoRelease",
-                                   "targetReleaseParam",
-                                   "releasePeakSmoothParam",
-                                   "releaseRmsSmoothParam",
-                                   "releaseMixParam" };
+const char* const kBandStems[] = {"bypass",
+                                  "solo",
+                                  "f_type",
+                                  "slope",
+                                  "freq",
+                                  "gain",
+                                  "Q",
+                                  "lr_type",
+                                  "dr_type",
+                                  "dynamic_on",
+                                  "side_solo",
+                                  "target_gain",
+                                  "target_Q",
+                                  "threshold",
+                                  "thresholdDelta",
+                                  "qThreshDelta",
+                                  "knee_width",
+                                  "ratio",
+                                  "side_freq",
+                                  "attack",
+                                  "release",
+                                  "side_Q",
+                                  "single_dyn_link",
+                                  "flux",
+                                  "autoAttack",
+                                  "targetAttackParam",
+                                  "attackPeakSmoothParam",
+                                  "attackRmsSmoothParam",
+                                  "attackMixParam",
+                                  "autoRelease",
+                                  "targetReleaseParam",
+                                  "releasePeakSmoothParam",
+                                  "releaseRmsSmoothParam",
+                                  "releaseMixParam"};
 
-const char* const kGlobals[] = { "side_chain",  "dyn_lookahead", "dyn_rms",          "effect_on",
-                                 "phase_flip",  "scale",         "globalMix",        "output_gain",
-                                 "filter_structure", "dyn_hq",   "zero_latency" };
+const char* const kGlobals[] = {"side_chain", "dyn_lookahead", "dyn_rms",          "effect_on", "phase_flip",  "scale",
+                                "globalMix",  "output_gain",   "filter_structure", "dyn_hq",    "zero_latency"};
 } // namespace
 
 TEST (HostParameters, RegistersBandsFirstThenGlobalsInPublishedOrder)
@@ -101,34 +100,34 @@ TEST (HostParameters, IdentifiersNamesAndHostIdsAreUniqueAndVersioned)
 TEST (HostParameters, AutomatableAndMetaFlags)
 {
     auto t = makeHostTree();
-    const std::set<juce::String> automatableStems { "bypass", "slope", "freq",  "gain",       "Q",
-                                                    "lr_type", "threshold", "flux", "autoAttack", "autoRelease" };
-    const std::set<juce::String> metaStems { "solo",
-                                             "f_type",
-                                             "freq",
-                                             "Q",
-                                             "dr_type",
-                                             "dynamic_on",
-                                             "side_solo",
-                                             "target_gain",
-                                             "target_Q",
-                                             "thresholdDelta",
-                                             "knee_width",
-                                             "ratio",
-                                             "attack",
-                                             "release",
-                                             "single_dyn_link",
-                                             "autoAttack",
-                                             "targetAttackParam",
-                                             "attackPeakSmoothParam",
-                                             "attackRmsSmoothParam",
-                                             "attackMixParam",
-                                             "autoRelease",
-                                             "targetReleaseParam",
-                                             "releasePeakSmoothParam",
-                                             "releaseRmsSmoothParam",
-                                             "releaseMixParam" };
-    const std::set<juce::String> automatableGlobals { "side_chain", "effect_on", "globalMix", "output_gain" };
+    const std::set<juce::String> automatableStems{"bypass",  "slope",     "freq", "gain",       "Q",
+                                                  "lr_type", "threshold", "flux", "autoAttack", "autoRelease"};
+    const std::set<juce::String> metaStems{"solo",
+                                           "f_type",
+                                           "freq",
+                                           "Q",
+                                           "dr_type",
+                                           "dynamic_on",
+                                           "side_solo",
+                                           "target_gain",
+                                           "target_Q",
+                                           "thresholdDelta",
+                                           "knee_width",
+                                           "ratio",
+                                           "attack",
+                                           "release",
+                                           "single_dyn_link",
+                                           "autoAttack",
+                                           "targetAttackParam",
+                                           "attackPeakSmoothParam",
+                                           "attackRmsSmoothParam",
+                                           "attackMixParam",
+                                           "autoRelease",
+                                           "targetReleaseParam",
+                                           "releasePeakSmoothParam",
+                                           "releaseRmsSmoothParam",
+                                           "releaseMixParam"};
+    const std::set<juce::String> automatableGlobals{"side_chain", "effect_on", "globalMix", "output_gain"};
 
     int automatable = 0;
     for (int i = 0; i < t.list().size(); ++i)
@@ -155,12 +154,12 @@ TEST (HostParameters, NamesCarryTheSuffixLabelsDoNot)
         const char* label;
     };
     const Case cases[] = {
-        { "side_chain", "Side Chain", "Side Chain" },
-        { "globalMix", "Mix", "Mix" },
-        { "freq03", "Freq03", "Freq" },
-        { "ratio05", "ratio05", "ratio" },
-        { "threshold07", "Threshold (dB)07", "Threshold (dB)" },
-        { "lr_type00", "LRType00", "LRType" },
+        {"side_chain", "Side Chain", "Side Chain"},
+        {"globalMix", "Mix", "Mix"},
+        {"freq03", "Freq03", "Freq"},
+        {"ratio05", "ratio05", "ratio"},
+        {"threshold07", "Threshold (dB)07", "Threshold (dB)"},
+        {"lr_type00", "LRType00", "LRType"},
     };
     for (const auto& c : cases)
     {
@@ -184,12 +183,29 @@ TEST (HostParameters, FreshTreeDefaults)
         float value; // in the parameter's unit, or the choice index / bool as 0..1
     };
     const Case cases[] = {
-        { "bypass00", 1.0f },      { "bypass07", 1.0f },      { "dynamic_on04", 1.0f }, { "solo01", 0.0f },
-        { "f_type02", 0.0f },      { "freq03", 1000.0f },     { "gain03", 0.0f },       { "Q03", 0.707f },
-        { "target_Q06", 0.707f },  { "knee_width01", 0.25f }, { "ratio05", 4.0f },      { "attack00", 100.0f },
-        { "release00", 500.0f },   { "flux07", 0.5f },        { "effect_on", 1.0f },    { "globalMix", 1.0f },
-        { "output_gain", 0.0f },   { "scale", 100.0f },       { "dyn_hq", 1.0f },       { "dyn_lookahead", 10.0f },
-        { "dyn_rms", 20.0f },      { "zero_latency", 0.0f },  { "targetAttackParam02", 100.0f },
+        {"bypass00", 1.0f},
+        {"bypass07", 1.0f},
+        {"dynamic_on04", 1.0f},
+        {"solo01", 0.0f},
+        {"f_type02", 0.0f},
+        {"freq03", 1000.0f},
+        {"gain03", 0.0f},
+        {"Q03", 0.707f},
+        {"target_Q06", 0.707f},
+        {"knee_width01", 0.25f},
+        {"ratio05", 4.0f},
+        {"attack00", 100.0f},
+        {"release00", 500.0f},
+        {"flux07", 0.5f},
+        {"effect_on", 1.0f},
+        {"globalMix", 1.0f},
+        {"output_gain", 0.0f},
+        {"scale", 100.0f},
+        {"dyn_hq", 1.0f},
+        {"dyn_lookahead", 10.0f},
+        {"dyn_rms", 20.0f},
+        {"zero_latency", 0.0f},
+        {"targetAttackParam02", 100.0f},
     };
     for (const auto& c : cases)
     {
@@ -236,7 +252,7 @@ TEST (HostParameters, ChoiceListsAndSlopeOrders)
     ASSERT_EQ (kwp::slope::orderArray.size(), static_cast<size_t> (kwp::slope::choices.size()));
     // Each slope is 6 dB/oct per pole.
     for (size_t i = 0; i < kwp::slope::orderArray.size(); ++i)
-        EXPECT_EQ (kwp::slope::orderArray[i] * 6, static_cast<size_t> (kwp::slope::choices[(int) i].getIntValue()));
+        EXPECT_EQ (kwp::slope::orderArray[i] * 6, static_cast<size_t> (kwp::slope::choices[(int)i].getIntValue()));
     EXPECT_EQ (kwp::slope::orderArray[static_cast<size_t> (kwp::slope::choices.indexOf ("96 dB/oct"))], 16u);
     for (auto order : kwp::slope::orderArray)
         EXPECT_TRUE (order != 10 && order != 14);

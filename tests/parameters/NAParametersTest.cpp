@@ -10,28 +10,17 @@ using orvane_test::Tree;
 TEST (NAParameters, TwentyTwoParametersEndingWithTheBandFlags)
 {
     Tree t (kwstate::getNAParameterLayout(), "OrvaneParametersNA");
-    const char* const expected[] = { "selected_band_idx",
-                                     "maximum_db",
-                                     "minimum_fft_db",
-                                     "fft_pre_on",
-                                     "fft_post_on",
-                                     "fft_side_on",
-                                     "fft_speed",
-                                     "fft_tilt",
-                                     "conflict_on",
-                                     "conflict_strength",
-                                     "conflict_scale",
-                                     "match_panel_show",
-                                     "match_analyzer_on",
-                                     "match_analyzer_l_weight",
-                                     "active00",
-                                     "active01",
-                                     "active02",
-                                     "active03",
-                                     "active04",
-                                     "active05",
-                                     "active06",
-                                     "active07" };
+    const char* const expected[] = {"selected_band_idx", "maximum_db",
+                                    "minimum_fft_db",    "fft_pre_on",
+                                    "fft_post_on",       "fft_side_on",
+                                    "fft_speed",         "fft_tilt",
+                                    "conflict_on",       "conflict_strength",
+                                    "conflict_scale",    "match_panel_show",
+                                    "match_analyzer_on", "match_analyzer_l_weight",
+                                    "active00",          "active01",
+                                    "active02",          "active03",
+                                    "active04",          "active05",
+                                    "active06",          "active07"};
     ASSERT_EQ (t.list().size(), 22);
     for (int i = 0; i < 22; ++i)
         EXPECT_EQ (t.idAt (i), expected[i]);
@@ -53,12 +42,22 @@ TEST (NAParameters, NormalisedDefaults)
         float normalised;
     };
     const Case cases[] = {
-        { "selected_band_idx", 0.0f },      { "maximum_db", 0.5f },          { "minimum_fft_db", 1.0f / 3.0f },
-        { "fft_pre_on", 0.5f },             { "fft_post_on", 0.5f },         { "fft_side_on", 0.0f },
-        { "fft_speed", 0.4f },              { "fft_tilt", 0.75f },           { "conflict_on", 1.0f },
-        { "conflict_strength", 0.36f },     { "conflict_scale", 0.820686f }, { "match_panel_show", 0.0f },
-        { "match_analyzer_on", 0.0f },      { "match_analyzer_l_weight", 0.5f },
-        { "active00", 0.0f },               { "active07", 0.0f },
+        {"selected_band_idx", 0.0f},
+        {"maximum_db", 0.5f},
+        {"minimum_fft_db", 1.0f / 3.0f},
+        {"fft_pre_on", 0.5f},
+        {"fft_post_on", 0.5f},
+        {"fft_side_on", 0.0f},
+        {"fft_speed", 0.4f},
+        {"fft_tilt", 0.75f},
+        {"conflict_on", 1.0f},
+        {"conflict_strength", 0.36f},
+        {"conflict_scale", 0.820686f},
+        {"match_panel_show", 0.0f},
+        {"match_analyzer_on", 0.0f},
+        {"match_analyzer_l_weight", 0.5f},
+        {"active00", 0.0f},
+        {"active07", 0.0f},
     };
     for (const auto& c : cases)
     {
@@ -100,15 +99,15 @@ TEST (NAParameters, ValueTablesMatchTheirChoiceLists)
     // Each table has one entry per choice, and the entry agrees with the text the user sees.
     ASSERT_EQ (kwstate::maximumDB::dBs.size(), static_cast<size_t> (kwstate::maximumDB::choices.size()));
     for (size_t i = 0; i < kwstate::maximumDB::dBs.size(); ++i)
-        EXPECT_EQ (kwstate::maximumDB::dBs[i], kwstate::maximumDB::choices[(int) i].getFloatValue());
+        EXPECT_EQ (kwstate::maximumDB::dBs[i], kwstate::maximumDB::choices[(int)i].getFloatValue());
 
     ASSERT_EQ (kwstate::minimumFFTDB::dBs.size(), static_cast<size_t> (kwstate::minimumFFTDB::choices.size()));
     for (size_t i = 0; i < kwstate::minimumFFTDB::dBs.size(); ++i)
-        EXPECT_EQ (kwstate::minimumFFTDB::dBs[i], kwstate::minimumFFTDB::choices[(int) i].getFloatValue());
+        EXPECT_EQ (kwstate::minimumFFTDB::dBs[i], kwstate::minimumFFTDB::choices[(int)i].getFloatValue());
 
     ASSERT_EQ (kwstate::ffTTilt::slopes.size(), static_cast<size_t> (kwstate::ffTTilt::choices.size()));
     for (size_t i = 0; i < kwstate::ffTTilt::slopes.size(); ++i)
-        EXPECT_EQ (kwstate::ffTTilt::slopes[i], kwstate::ffTTilt::choices[(int) i].getFloatValue());
+        EXPECT_EQ (kwstate::ffTTilt::slopes[i], kwstate::ffTTilt::choices[(int)i].getFloatValue());
 
     ASSERT_EQ (kwstate::ffTSpeed::speeds.size(), static_cast<size_t> (kwstate::ffTSpeed::choices.size()));
     EXPECT_EQ (kwstate::ffTSpeed::choices[5], "Frozen");

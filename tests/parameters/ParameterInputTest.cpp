@@ -17,13 +17,13 @@ namespace
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
 // NaNs with payload bits: the framework's rounding turns these into huge integers.
-const float kPayloadNaN = std::bit_cast<float> (std::uint32_t { 0x7FC00001u });
-const float kSignallingNaN = std::bit_cast<float> (std::uint32_t { 0xFF800123u });
+const float kPayloadNaN = std::bit_cast<float> (std::uint32_t{0x7FC00001u});
+const float kSignallingNaN = std::bit_cast<float> (std::uint32_t{0xFF800123u});
 
 // Parameters of every kind and range shape in the host tree.
-const char* const kFloatIds[] = { "freq02", "Q02", "target_Q02", "gain02", "knee_width02", "attack02", "globalMix" };
-const char* const kChoiceIds[] = { "f_type02", "slope02", "lr_type02", "effect_on", "zero_latency" };
-const char* const kBoolIds[] = { "bypass02", "solo02", "dynamic_on02", "side_chain" };
+const char* const kFloatIds[] = {"freq02", "Q02", "target_Q02", "gain02", "knee_width02", "attack02", "globalMix"};
+const char* const kChoiceIds[] = {"f_type02", "slope02", "lr_type02", "effect_on", "zero_latency"};
+const char* const kBoolIds[] = {"bypass02", "solo02", "dynamic_on02", "side_chain"};
 
 struct Input
 {
@@ -31,8 +31,8 @@ struct Input
     float expected; // normalised value the parameter must report afterwards
 };
 // Out-of-range values clamp to the nearer end; a NaN counts as the bottom of the range.
-const Input kInputs[] = { { kNaN, 0.0f },  { -kNaN, 0.0f }, { kPayloadNaN, 0.0f }, { kSignallingNaN, 0.0f },
-                           { kInf, 1.0f }, { -kInf, 0.0f }, { -1.0f, 0.0f }, { 2.0f, 1.0f } };
+const Input kInputs[] = {{kNaN, 0.0f}, {-kNaN, 0.0f}, {kPayloadNaN, 0.0f}, {kSignallingNaN, 0.0f},
+                         {kInf, 1.0f}, {-kInf, 0.0f}, {-1.0f, 0.0f},       {2.0f, 1.0f}};
 
 void expectFiniteEverywhere (Tree& t, const juce::String& id)
 {
@@ -40,7 +40,7 @@ void expectFiniteEverywhere (Tree& t, const juce::String& id)
     EXPECT_TRUE (std::isfinite (p.getValue())) << id;
     EXPECT_TRUE (std::isfinite (t.tree.getRawParameterValue (id)->load())) << id;
     const auto stored = t.tree.copyState().getChildWithProperty ("id", id).getProperty ("value");
-    EXPECT_TRUE (std::isfinite ((double) stored)) << id << " stored as " << stored.toString();
+    EXPECT_TRUE (std::isfinite ((double)stored)) << id << " stored as " << stored.toString();
 }
 } // namespace
 
@@ -96,14 +96,14 @@ TEST (ParameterInput, BoolParametersReportOnlyZeroOrOne)
 TEST (ParameterInput, OtherTreesRejectNaNToo)
 {
     Tree na (kwstate::getNAParameterLayout());
-    for (const char* id : { "conflict_scale", "conflict_strength", "fft_speed", "active05" })
+    for (const char* id : {"conflict_scale", "conflict_strength", "fft_speed", "active05"})
     {
         na.at (id).setValueNotifyingHost (kNaN);
         expectFiniteEverywhere (na, id);
     }
     Tree state (kwstate::getStateParameterLayout());
-    for (const char* id : { "window_w", "side_g", "side_o", "tool_tip_lang" })
-        for (float bad : { kNaN, kPayloadNaN })
+    for (const char* id : {"window_w", "side_g", "side_o", "tool_tip_lang"})
+        for (float bad : {kNaN, kPayloadNaN})
         {
             state.at (id).setValueNotifyingHost (0.5f);
             state.at (id).setValueNotifyingHost (bad);
@@ -119,9 +119,9 @@ TEST (ParameterInput, NaNTextInStoredStateDoesNotReachTheTree)
 {
     Tree t (kwp::getParameterLayout(), "OrvaneParameters");
     auto state = t.tree.copyState();
-    for (const char* id : { "freq01", "gain01", "bypass01", "slope01" })
+    for (const char* id : {"freq01", "gain01", "bypass01", "slope01"})
         state.getChildWithProperty ("id", id).setProperty ("value", "nan", nullptr);
     t.tree.replaceState (state);
-    for (const char* id : { "freq01", "gain01", "bypass01", "slope01" })
+    for (const char* id : {"freq01", "gain01", "bypass01", "slope01"})
         expectFiniteEverywhere (t, id);
 }

@@ -13,8 +13,8 @@ TEST (ParameterScheme, BandSuffix)
         const char* expected;
     };
     const Case cases[] = {
-        { "freq", 0, "freq00" },   { "freq", 7, "freq07" },     { "freq", 9, "freq09" },
-        { "freq", 10, "freq10" },  { "freq", 123, "freq123" },  { "", 0, "00" },
+        {"freq", 0, "freq00"},  {"freq", 7, "freq07"},    {"freq", 9, "freq09"},
+        {"freq", 10, "freq10"}, {"freq", 123, "freq123"}, {"", 0, "00"},
     };
     for (const auto& c : cases)
     {
@@ -29,18 +29,15 @@ TEST (ParameterScheme, LogMidFrequencyRange)
     // Two logarithmic halves: 10..1000 over 0..0.5 and 1000..20000 over 0.5..1.
     const auto expected = [] (double x)
     { return x < 0.5 ? 10.0 * std::pow (100.0, 2.0 * x) : 1000.0 * std::pow (20.0, 2.0 * (x - 0.5)); };
-    for (double x : { 0.0, 0.1, 0.25, 0.4, 0.5, 0.6, 0.75, 0.9, 1.0 })
-        EXPECT_NEAR (r.convertFrom0to1 ((float) x), expected (x), expected (x) * 2e-6) << x;
+    for (double x : {0.0, 0.1, 0.25, 0.4, 0.5, 0.6, 0.75, 0.9, 1.0})
+        EXPECT_NEAR (r.convertFrom0to1 ((float)x), expected (x), expected (x) * 2e-6) << x;
 
     struct Case
     {
         float x, snapped;
     };
-    for (const auto& c : { Case { 0.0f, 10.0f },
-                           Case { 0.25f, 100.0f },
-                           Case { 0.5f, 1000.0f },
-                           Case { 0.75f, 4472.1f },
-                           Case { 1.0f, 20000.0f } })
+    for (const auto& c :
+         {Case{0.0f, 10.0f}, Case{0.25f, 100.0f}, Case{0.5f, 1000.0f}, Case{0.75f, 4472.1f}, Case{1.0f, 20000.0f}})
         EXPECT_NEAR (r.snapToLegalValue (r.convertFrom0to1 (c.x)), c.snapped, 1e-3f) << c.x;
 
     EXPECT_NEAR (r.convertTo0to1 (100.0f), 0.25f, 1e-6f);
@@ -64,7 +61,7 @@ TEST (ParameterScheme, LogMidQRanges)
     EXPECT_EQ (q.convertTo0to1 (16.0f), 1.0f);
     EXPECT_EQ (q.convertTo0to1 (0.707f), 0.5f);
 
-    for (const auto* wide : { &kwp::targetQ::range, &kwp::sideQ::range })
+    for (const auto* wide : {&kwp::targetQ::range, &kwp::sideQ::range})
     {
         EXPECT_EQ (wide->convertTo0to1 (0.707f), 0.5f);
         EXPECT_NEAR (wide->snapToLegalValue (wide->convertFrom0to1 (1.0f)), 25.0f, 1e-4f);
@@ -77,8 +74,9 @@ TEST (ParameterScheme, LogMidQRanges)
 TEST (ParameterScheme, RoundTripThroughLogMidRangeStaysOnTheGrid)
 {
     const auto& r = kwp::freq::range;
-    for (float v : { 10.0f, 20.0f, 55.5f, 440.0f, 999.9f, 1000.0f, 1000.1f, 8000.0f, 19999.9f, 20000.0f })
-        EXPECT_NEAR (r.snapToLegalValue (r.convertFrom0to1 (r.convertTo0to1 (v))), v, 1e-3f * std::max (1.0f, v / 1000.0f))
+    for (float v : {10.0f, 20.0f, 55.5f, 440.0f, 999.9f, 1000.0f, 1000.1f, 8000.0f, 19999.9f, 20000.0f})
+        EXPECT_NEAR (r.snapToLegalValue (r.convertFrom0to1 (r.convertTo0to1 (v))), v,
+                     1e-3f * std::max (1.0f, v / 1000.0f))
             << v;
 }
 
@@ -88,10 +86,10 @@ TEST (ParameterScheme, PlainRangesBehaveLikeTheFrameworkRanges)
     {
         float start, end, interval, skew;
     };
-    const Spec specs[] = { { -30.0f, 30.0f, 0.01f, 1.0f },
-                           { 0.0f, 1.0f, 0.01f, 0.5f },
-                           { 5.0f, 4000.0f, 0.1f, 0.30103f },
-                           { 0.0f, 6.0f, 0.001f, 0.3868528f } };
+    const Spec specs[] = {{-30.0f, 30.0f, 0.01f, 1.0f},
+                          {0.0f, 1.0f, 0.01f, 0.5f},
+                          {5.0f, 4000.0f, 0.1f, 0.30103f},
+                          {0.0f, 6.0f, 0.001f, 0.3868528f}};
     for (const auto& s : specs)
     {
         const auto ours = kwp::getPlainRange (s.start, s.end, s.interval, s.skew);
@@ -100,7 +98,7 @@ TEST (ParameterScheme, PlainRangesBehaveLikeTheFrameworkRanges)
         EXPECT_EQ (ours.skew, s.skew);
         for (int i = 0; i <= 100; ++i)
         {
-            const auto x = (float) i / 100.0f;
+            const auto x = (float)i / 100.0f;
             EXPECT_EQ (ours.convertFrom0to1 (x), reference.convertFrom0to1 (x)) << x;
             const auto v = s.start + (s.end - s.start) * x * 1.1f - 0.05f * (s.end - s.start);
             EXPECT_EQ (ours.snapToLegalValue (v), reference.snapToLegalValue (v)) << v;

@@ -18,7 +18,7 @@ TEST (SharedTables, CurveFrequencyGrid)
     const double pi = 3.14159265358979323846;
     for (size_t i = 0; i < ws.size(); ++i)
     {
-        const double expected = 2.0 * pi * 10.0 * std::pow (2200.0, (double) i / 799.0) / 48000.0;
+        const double expected = 2.0 * pi * 10.0 * std::pow (2200.0, (double)i / 799.0) / 48000.0;
         EXPECT_NEAR (ws[i], expected, expected * 1e-8) << i;
     }
     EXPECT_NEAR (ws[399] * 48000.0 / (2.0 * pi), 466.788, 1e-3);
@@ -30,7 +30,7 @@ TEST (SharedTables, CurveFrequencyGrid)
 
 TEST (SharedTables, ColourMaps)
 {
-    const size_t sizes[] = { 10, 17, 6, 6, 6, 6 };
+    const size_t sizes[] = {10, 17, 6, 6, 6, 6};
     for (size_t m = 0; m < kwgui::kColourMaps.size(); ++m)
     {
         ASSERT_EQ (kwgui::kColourMaps[m].size(), sizes[m]) << m;
@@ -57,20 +57,20 @@ TEST (SharedTables, ValueSuffixes)
 
 TEST (SharedTables, ResetValuesAreTheNormalisedHostDefaults)
 {
-    const char* const stems[] = { "solo",      "side_solo", "dynamic_on", "threshold", "knee_width", "attack",
-                                  "release",   "bypass",    "f_type",     "slope",     "lr_type" };
+    const char* const stems[] = {"solo",    "side_solo", "dynamic_on", "threshold", "knee_width", "attack",
+                                 "release", "bypass",    "f_type",     "slope",     "lr_type"};
     // Independent arithmetic: proportion^skew for the skewed ranges, index / (count - 1) for choices.
-    const float expected[] = { 0.0f,
-                               0.0f,
-                               1.0f,
-                               1.0f,
-                               0.5f,
-                               (float) std::pow (95.0 / 3995.0, 0.30103),
-                               (float) std::pow (450.0 / 9950.0, 0.30103),
-                               1.0f,
-                               0.0f,
-                               0.0f,
-                               0.0f };
+    const float expected[] = {0.0f,
+                              0.0f,
+                              1.0f,
+                              1.0f,
+                              0.5f,
+                              (float)std::pow (95.0 / 3995.0, 0.30103),
+                              (float)std::pow (450.0 / 9950.0, 0.30103),
+                              1.0f,
+                              0.0f,
+                              0.0f,
+                              0.0f};
     ASSERT_EQ (kwpanel::kResetIDs.size(), 11u);
     for (size_t k = 0; k < 11; ++k)
     {
@@ -101,7 +101,8 @@ TEST (SharedTables, SettingsFoldersLiveUnderTheUserConfigFolder)
 {
     // ctest points XDG_CONFIG_HOME at a scratch folder; by hand it may be unset.
     const char* xdg = std::getenv ("XDG_CONFIG_HOME");
-    const auto config = (xdg != nullptr && juce::File::isAbsolutePath (xdg)) ? juce::File (xdg) : juce::File ("~/.config");
+    const auto config =
+        (xdg != nullptr && juce::File::isAbsolutePath (xdg)) ? juce::File (xdg) : juce::File ("~/.config");
     EXPECT_EQ (kwstate::getUserConfigDirectory(), config);
     EXPECT_EQ (kwstate::kPropertyPath, config.getChildFile ("Audio/Presets/Vantrel/Orvane"));
     EXPECT_EQ (kwstate::kPropertyUIPath, config.getChildFile ("Audio/Presets/Vantrel/Orvane/ui.xml"));
@@ -113,7 +114,7 @@ TEST (SharedTables, RelativeOrEmptyConfigHomeIsIgnored)
     const char* previous = std::getenv ("XDG_CONFIG_HOME");
     const std::string saved = previous != nullptr ? previous : "";
 
-    for (const char* bad : { "", "relative/config", "./x" })
+    for (const char* bad : {"", "relative/config", "./x"})
     {
         ::setenv ("XDG_CONFIG_HOME", bad, 1);
         EXPECT_EQ (kwstate::getUserConfigDirectory(), juce::File ("~/.config")) << bad;

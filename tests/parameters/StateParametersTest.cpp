@@ -15,10 +15,17 @@ struct Colour
 };
 
 const Colour kColours[] = {
-    { "pre", 247, 246, 244, 0.1f },       { "post", 247, 246, 244, 0.1f }, { "side", 252, 18, 197, 0.1f },
-    { "grid", 247, 246, 244, 0.25f },     { "tag", 137, 125, 109, 1.0f },  { "text", 247, 246, 244, 1.0f },
-    { "background", 20, 16, 9, 1.0f },    { "shadow", 0, 0, 0, 1.0f },     { "glow", 70, 66, 62, 1.0f },
-    { "gain", 247, 246, 244, 1.0f },      { "side_loudness", 247, 246, 244, 0.33f },
+    {"pre", 247, 246, 244, 0.1f},
+    {"post", 247, 246, 244, 0.1f},
+    {"side", 252, 18, 197, 0.1f},
+    {"grid", 247, 246, 244, 0.25f},
+    {"tag", 137, 125, 109, 1.0f},
+    {"text", 247, 246, 244, 1.0f},
+    {"background", 20, 16, 9, 1.0f},
+    {"shadow", 0, 0, 0, 1.0f},
+    {"glow", 70, 66, 62, 1.0f},
+    {"gain", 247, 246, 244, 1.0f},
+    {"side_loudness", 247, 246, 244, 0.33f},
 };
 } // namespace
 
@@ -27,31 +34,31 @@ TEST (StateParameters, SixtySevenParametersInTreeOrder)
     Tree t (kwstate::getStateParameterLayout(), "OrvaneState");
     ASSERT_EQ (t.list().size(), 67);
 
-    const char* const settings[] = { "window_w",
-                                     "window_h",
-                                     "wheel_sensitivity",
-                                     "wheel_fine_sensitivity",
-                                     "wheel_shift_reverse",
-                                     "drag_sensitivity",
-                                     "drag_fine_sensitivity",
-                                     "rotary_style",
-                                     "rotary_drag_sensitivity",
-                                     "slider_double_click_func",
-                                     "refresh_rate",
-                                     "fft_order",
-                                     "fft_extra_tilt",
-                                     "fft_extra_speed",
-                                     "single_curve_thickness",
-                                     "sum_curve_thickness",
-                                     "default_pass_filter_slope",
-                                     "global_dyn_link",
-                                     "renderer" };
+    const char* const settings[] = {"window_w",
+                                    "window_h",
+                                    "wheel_sensitivity",
+                                    "wheel_fine_sensitivity",
+                                    "wheel_shift_reverse",
+                                    "drag_sensitivity",
+                                    "drag_fine_sensitivity",
+                                    "rotary_style",
+                                    "rotary_drag_sensitivity",
+                                    "slider_double_click_func",
+                                    "refresh_rate",
+                                    "fft_order",
+                                    "fft_extra_tilt",
+                                    "fft_extra_speed",
+                                    "single_curve_thickness",
+                                    "sum_curve_thickness",
+                                    "default_pass_filter_slope",
+                                    "global_dyn_link",
+                                    "renderer"};
     for (int i = 0; i < 19; ++i)
         EXPECT_EQ (t.idAt (i), settings[i]);
 
     int index = 19;
     for (const auto& c : kColours)
-        for (const char* component : { "_r", "_g", "_b", "_o" })
+        for (const char* component : {"_r", "_g", "_b", "_o"})
             EXPECT_EQ (t.idAt (index++), juce::String (c.name) + component);
 
     EXPECT_EQ (t.idAt (19), "pre_r");
@@ -98,10 +105,18 @@ TEST (StateParameters, ChoiceDefaultsNormalised)
         float normalised;
     };
     const Case cases[] = {
-        { "rotary_style", 1.0f },           { "refresh_rate", 0.5f },    { "fft_order", 0.5f },
-        { "default_pass_filter_slope", 1.0f / 6.0f }, { "renderer", 0.0f }, { "colour_map_1_idx", 0.2f },
-        { "colour_map_2_idx", 1.0f },       { "tool_tip_lang", 1.0f / 7.0f }, { "tool_tip_on", 1.0f },
-        { "slider_double_click_func", 1.0f }, { "wheel_shift_reverse", 0.0f }, { "global_dyn_link", 1.0f },
+        {"rotary_style", 1.0f},
+        {"refresh_rate", 0.5f},
+        {"fft_order", 0.5f},
+        {"default_pass_filter_slope", 1.0f / 6.0f},
+        {"renderer", 0.0f},
+        {"colour_map_1_idx", 0.2f},
+        {"colour_map_2_idx", 1.0f},
+        {"tool_tip_lang", 1.0f / 7.0f},
+        {"tool_tip_on", 1.0f},
+        {"slider_double_click_func", 1.0f},
+        {"wheel_shift_reverse", 0.0f},
+        {"global_dyn_link", 1.0f},
     };
     for (const auto& c : cases)
         EXPECT_NEAR (t.at (c.id).getDefaultValue(), c.normalised, 1e-6f) << c.id;
@@ -116,12 +131,12 @@ TEST (StateParameters, FloatSettingsRangesAndDefaults)
         float start, end, defaultValue;
     };
     const Case cases[] = {
-        { "window_w", 500.0f, 2000.0f, 1000.0f },     { "window_h", 350.0f, 1400.0f, 700.0f },
-        { "wheel_sensitivity", 0.0f, 1.0f, 1.0f },    { "wheel_fine_sensitivity", 0.01f, 1.0f, 0.12f },
-        { "drag_sensitivity", 0.0f, 1.0f, 1.0f },     { "drag_fine_sensitivity", 0.01f, 1.0f, 0.25f },
-        { "rotary_drag_sensitivity", 2.0f, 32.0f, 10.0f }, { "fft_extra_tilt", -4.5f, 4.5f, 0.0f },
-        { "fft_extra_speed", 0.0f, 2.0f, 1.0f },      { "single_curve_thickness", 0.0f, 4.0f, 1.0f },
-        { "sum_curve_thickness", 0.0f, 4.0f, 1.0f },
+        {"window_w", 500.0f, 2000.0f, 1000.0f},          {"window_h", 350.0f, 1400.0f, 700.0f},
+        {"wheel_sensitivity", 0.0f, 1.0f, 1.0f},         {"wheel_fine_sensitivity", 0.01f, 1.0f, 0.12f},
+        {"drag_sensitivity", 0.0f, 1.0f, 1.0f},          {"drag_fine_sensitivity", 0.01f, 1.0f, 0.25f},
+        {"rotary_drag_sensitivity", 2.0f, 32.0f, 10.0f}, {"fft_extra_tilt", -4.5f, 4.5f, 0.0f},
+        {"fft_extra_speed", 0.0f, 2.0f, 1.0f},           {"single_curve_thickness", 0.0f, 4.0f, 1.0f},
+        {"sum_curve_thickness", 0.0f, 4.0f, 1.0f},
     };
     for (const auto& c : cases)
     {
@@ -166,7 +181,7 @@ TEST (StateParameters, ValueTables)
     EXPECT_EQ (kwstate::refreshRate::ms[0], 39);
     for (size_t i = 0; i < kwstate::refreshRate::rates.size(); ++i)
     {
-        EXPECT_EQ (kwstate::refreshRate::rates[i], kwstate::refreshRate::choices[(int) i].getFloatValue());
+        EXPECT_EQ (kwstate::refreshRate::rates[i], kwstate::refreshRate::choices[(int)i].getFloatValue());
         if (i > 0)
         {
             EXPECT_EQ (kwstate::refreshRate::ms[i], static_cast<int> (1000.0f / kwstate::refreshRate::rates[i]));
@@ -182,10 +197,9 @@ TEST (StateParameters, ValueTables)
     EXPECT_EQ (static_cast<int> (kwstate::rotaryStyle::styles[3]), 7);
 
     // The double twins agree with the float ranges.
-    for (double v : { -4.5, -1.234, 0.0, 3.333, 4.5 })
+    for (double v : {-4.5, -1.234, 0.0, 3.333, 4.5})
         EXPECT_NEAR (kwstate::fftExtraTilt::doubleRange.convertTo0to1 (v),
-                     kwstate::fftExtraTilt::range.convertTo0to1 ((float) v),
-                     1e-6);
+                     kwstate::fftExtraTilt::range.convertTo0to1 ((float)v), 1e-6);
     EXPECT_EQ (kwstate::fftExtraSpeed::doubleRange.end, 2.0);
     EXPECT_EQ (kwstate::singleCurveThickness::doubleRange.interval, 0.01);
     EXPECT_EQ (kwstate::sumCurveThickness::doubleRange.end, 4.0);
