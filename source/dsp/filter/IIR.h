@@ -440,7 +440,20 @@ private:
         }
         else
         {
-            for (int ch = 0; ch < channels; ++ch)
+            int ch = 0;
+            for (; ch + 1 < channels; ch += 2)
+            {
+                auto* left = buffer.getWritePointer (ch);
+                auto* right = buffer.getWritePointer (ch + 1);
+                const auto c = static_cast<size_t> (ch);
+                if (currentFilterStructure == kSvf)
+                    for (size_t s = 0; s < currentFilterNum; ++s)
+                        svfFilters[s].processBlockPair (left, right, samples, c);
+                else
+                    for (size_t s = 0; s < currentFilterNum; ++s)
+                        filters[s].processBlockPair (left, right, samples, c);
+            }
+            for (; ch < channels; ++ch)
             {
                 auto* data = buffer.getWritePointer (ch);
                 const auto c = static_cast<size_t> (ch);

@@ -55,7 +55,7 @@ struct IIRBase
     T processSample (T x, size_t ch) noexcept
     {
         const T y = b0 * x + s1[ch];
-        s1[ch] = b1 * x - a1 * y + s2[ch];
+        s1[ch] = (b1 * x + s2[ch]) - a1 * y;
         s2[ch] = b2 * x - a2 * y;
         return y;
     }
@@ -69,12 +69,37 @@ struct IIRBase
         {
             const T x = data[i];
             const T y = c0 * x + z1;
-            z1 = c1 * x - d1 * y + z2;
+            // (b1 x + s2) does not wait for y, which shortens the recursion to add, multiply, subtract.
+            z1 = (c1 * x + z2) - d1 * y;
             z2 = c2 * x - d2 * y;
             data[i] = y;
         }
         s1[ch] = z1;
         s2[ch] = z2;
+    }
+
+    /** Filters n samples of channels ch and ch + 1 together: two independent recursions in one loop keep the
+        processor busy while each waits for its previous output. Audio thread. */
+    void processBlockPair (T* left, T* right, int n, size_t ch) noexcept
+    {
+        T l1 = s1[ch], l2 = s2[ch], r1 = s1[ch + 1], r2 = s2[ch + 1];
+        const T c0 = b0, c1 = b1, c2 = b2, d1 = a1, d2 = a2;
+        for (int i = 0; i < n; ++i)
+        {
+            const T xl = left[i], xr = right[i];
+            const T yl = c0 * xl + l1;
+            const T yr = c0 * xr + r1;
+            l1 = (c1 * xl + l2) - d1 * yl;
+            r1 = (c1 * xr + r2) - d1 * yr;
+            l2 = c2 * xl - d2 * yl;
+            r2 = c2 * xr - d2 * yr;
+            left[i] = yl;
+            right[i] = yr;
+        }
+        s1[ch] = l1;
+        s2[ch] = l2;
+        s1[ch + 1] = r1;
+        s2[ch + 1] = r2;
     }
 };
 } // namespace kwdsp::filter

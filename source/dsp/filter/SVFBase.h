@@ -90,5 +90,31 @@ struct SVFBase
         s1[ch] = z1;
         s2[ch] = z2;
     }
+
+    /** Filters n samples of channels ch and ch + 1 together (two independent recursions). Audio thread. */
+    void processBlockPair (T* left, T* right, int n, size_t ch) noexcept
+    {
+        T l1 = s1[ch], l2 = s2[ch], r1 = s1[ch + 1], r2 = s2[ch + 1];
+        const T k = R2 + g;
+        for (int i = 0; i < n; ++i)
+        {
+            const T hpl = h * (left[i] - k * l1 - l2);
+            const T hpr = h * (right[i] - k * r1 - r2);
+            const T bpl = l1 + g * hpl;
+            const T bpr = r1 + g * hpr;
+            l1 = bpl + g * hpl;
+            r1 = bpr + g * hpr;
+            const T lpl = l2 + g * bpl;
+            const T lpr = r2 + g * bpr;
+            l2 = lpl + g * bpl;
+            r2 = lpr + g * bpr;
+            left[i] = chp * hpl + cbp * bpl + clp * lpl;
+            right[i] = chp * hpr + cbp * bpr + clp * lpr;
+        }
+        s1[ch] = l1;
+        s2[ch] = l2;
+        s1[ch + 1] = r1;
+        s2[ch + 1] = r2;
+    }
 };
 } // namespace kwdsp::filter
