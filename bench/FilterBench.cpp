@@ -1,5 +1,6 @@
 // Cost of one band filter per channel-sample: serial, state-variable and parallel structures, orders 2, 8 and 16,
-// stereo, double, in 1 ms sub-blocks at 48 kHz (block 48) and in host-sized blocks (512). "per_ch_sample" is the figure to compare.
+// stereo, double, in 1 ms sub-blocks at 48 kHz (block 48) and in host-sized blocks (512). "per_ch_sample" is the figure
+// to compare.
 
 #include "dsp/filter/IIR.h"
 

@@ -61,13 +61,13 @@ public:
 private:
     // audio thread after setSubBufferSize
     juce::AudioBuffer<T> subBuffer;
-    FIFOAudioBuffer<T> inputBuffer {2, 440}, outputBuffer {2, 440};
+    FIFOAudioBuffer<T> inputBuffer{2, 440}, outputBuffer{2, 440};
 
     // message thread
-    juce::dsp::ProcessSpec subSpec {44100.0, 441, 2}, mainSpec {44100.0, 441, 2};
+    juce::dsp::ProcessSpec subSpec{44100.0, 441, 2}, mainSpec{44100.0, 441, 2};
 
     // any thread
-    std::atomic<int> latency {0};
+    std::atomic<int> latency{0};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FixedAudioBuffer)
 };

@@ -73,9 +73,9 @@ public:
 
 private:
     // any thread
-    std::atomic<double> sampleRate {44100.0}, delaySeconds {0.0};
-    std::atomic<int> delaySamples {0};
-    std::atomic<bool> toUpdate {false};
+    std::atomic<double> sampleRate{44100.0}, delaySeconds{0.0};
+    std::atomic<int> delaySamples{0};
+    std::atomic<bool> toUpdate{false};
 
     // audio thread
     int currentDelaySamples = 0;

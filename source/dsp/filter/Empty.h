@@ -15,17 +15,37 @@ namespace kwdsp::filter
 template <typename T>
 struct Empty
 {
-    std::atomic<bool> toUpdatePara {true};
+    std::atomic<bool> toUpdatePara{true};
     size_t currentFilterNum = 1;
-    std::atomic<size_t> order {2};
-    std::atomic<double> freq {1000.0}, gain {0.0}, q {0.707}, fs {48000.0};
-    std::atomic<FilterType> filterType {FilterType::peak};
+    std::atomic<size_t> order{2};
+    std::atomic<double> freq{1000.0}, gain{0.0}, q{0.707}, fs{48000.0};
+    std::atomic<FilterType> filterType{FilterType::peak};
 
-    void setFreq (double f) { freq.store (f); toUpdatePara.store (true); }
-    void setGain (double g) { gain.store (g); toUpdatePara.store (true); }
-    void setQ (double newQ) { q.store (newQ); toUpdatePara.store (true); }
-    void setOrder (size_t n) { order.store (n); toUpdatePara.store (true); }
-    void setFilterType (FilterType t) { filterType.store (t); toUpdatePara.store (true); }
+    void setFreq (double f)
+    {
+        freq.store (f);
+        toUpdatePara.store (true);
+    }
+    void setGain (double g)
+    {
+        gain.store (g);
+        toUpdatePara.store (true);
+    }
+    void setQ (double newQ)
+    {
+        q.store (newQ);
+        toUpdatePara.store (true);
+    }
+    void setOrder (size_t n)
+    {
+        order.store (n);
+        toUpdatePara.store (true);
+    }
+    void setFilterType (FilterType t)
+    {
+        filterType.store (t);
+        toUpdatePara.store (true);
+    }
 
     double getFreq() const { return freq.load(); }
     double getGain() const { return gain.load(); }

@@ -22,14 +22,13 @@ public:
 
     static constexpr double kButterworthQ = 0.7071067811865476;
     /** Band-shelf edges outside (kBandShelfLowEdge, kBandShelfHighEdge) rad/sample are dropped. */
-    static constexpr double kBandShelfLowEdge = 0.001308996938995747;  // pi/2400
-    static constexpr double kBandShelfHighEdge = 2.8797932657906435;   // 11 pi/12
+    static constexpr double kBandShelfLowEdge = 0.001308996938995747; // pi/2400
+    static constexpr double kBandShelfHighEdge = 2.8797932657906435;  // 11 pi/12
 
     /** Designs a band from f (Hz), fs (Hz), gain (dB) and q with the formulas of Family; returns the section
         count. The display's entry point. */
     template <typename Family>
-    static size_t updateCoeffs (FilterType type, size_t n, double f, double fs, double gainDb, double q,
-                                Coeffs& coeffs)
+    static size_t updateCoeffs (FilterType type, size_t n, double f, double fs, double gainDb, double q, Coeffs& coeffs)
     {
         const double w0 = 2.0 * std::numbers::pi * f / fs;
         const double gain = std::pow (10.0, gainDb / 20.0);
@@ -38,7 +37,10 @@ public:
 
     /** Angular frequency (rad/sample) at which the matched sections are designed for f and fs (Hz): above Nyquist
         a matched design would fold back into the band, so the band's top edge is the limit. */
-    static double matchedW0 (double f, double fs) { return std::min (2.0 * std::numbers::pi * f / fs, std::numbers::pi); }
+    static double matchedW0 (double f, double fs)
+    {
+        return std::min (2.0 * std::numbers::pi * f / fs, std::numbers::pi);
+    }
 
     /** The dispatch on type with w0 in rad/sample and a linear gain; returns the section count (0 to N). */
     template <typename Family>
@@ -46,49 +48,49 @@ public:
     {
         switch (type)
         {
-            case FilterType::peak:
-                if (n < 2)
-                    return 0;
-                if (n == 2)
-                {
-                    coeffs[0] = Family::get2Peak (w0, gain, q);
-                    return 1;
-                }
-                return updateBandShelfCoeffs<Family::get1LowShelf, Family::get2LowShelf, Family::get1HighShelf,
-                                             Family::get2HighShelf> (n, 0, w0, gain, q, coeffs);
-            case FilterType::lowShelf:
-                return updateShelfCoeffs<Family::get1LowShelf, Family::get2LowShelf> (n, 0, w0, gain,
-                                                                                      shelfQuality (q), coeffs);
-            case FilterType::highShelf:
-                return updateShelfCoeffs<Family::get1HighShelf, Family::get2HighShelf> (n, 0, w0, gain,
-                                                                                        shelfQuality (q), coeffs);
-            case FilterType::tiltShelf:
-                return updateShelfCoeffs<Family::get1TiltShelf, Family::get2TiltShelf> (n, 0, w0, gain,
-                                                                                        shelfQuality (q), coeffs);
-            case FilterType::lowPass:
-                return updatePassCoeffs<Family::get1LowPass, Family::get2LowPass> (n, 0, w0, q, coeffs);
-            case FilterType::highPass:
-                return updatePassCoeffs<Family::get1HighPass, Family::get2HighPass> (n, 0, w0, q, coeffs);
-            case FilterType::notch:
-            case FilterType::bandPass:
+        case FilterType::peak:
+            if (n < 2)
+                return 0;
+            if (n == 2)
             {
-                if (n < 2)
-                    return 0;
-                const size_t k = std::min (n / 2, N);
-                const double wl = w0 / edgeRatio (q);
-                // Every section is 6/n dB down at the band edges, so the cascade is 3 dB down there.
-                const double m = std::pow (10.0, -6.0 / (20.0 * static_cast<double> (n)));
-                const double root = std::sqrt (1.0 - m * m);
-                const double spread = wl * w0 / (w0 * w0 - wl * wl);
-                const auto section = type == FilterType::notch ? Family::get2Notch (w0, m * spread / root)
-                                                               : Family::get2BandPass (w0, root * spread / m);
-                for (size_t i = 0; i < k; ++i)
-                    coeffs[i] = section;
-                return k;
+                coeffs[0] = Family::get2Peak (w0, gain, q);
+                return 1;
             }
-            case FilterType::bandShelf:
-                return updateBandShelfCoeffs<Family::get1LowShelf, Family::get2LowShelf, Family::get1HighShelf,
-                                             Family::get2HighShelf> (n, 0, w0, gain, q, coeffs);
+            return updateBandShelfCoeffs<Family::get1LowShelf, Family::get2LowShelf, Family::get1HighShelf,
+                                         Family::get2HighShelf> (n, 0, w0, gain, q, coeffs);
+        case FilterType::lowShelf:
+            return updateShelfCoeffs<Family::get1LowShelf, Family::get2LowShelf> (n, 0, w0, gain, shelfQuality (q),
+                                                                                  coeffs);
+        case FilterType::highShelf:
+            return updateShelfCoeffs<Family::get1HighShelf, Family::get2HighShelf> (n, 0, w0, gain, shelfQuality (q),
+                                                                                    coeffs);
+        case FilterType::tiltShelf:
+            return updateShelfCoeffs<Family::get1TiltShelf, Family::get2TiltShelf> (n, 0, w0, gain, shelfQuality (q),
+                                                                                    coeffs);
+        case FilterType::lowPass:
+            return updatePassCoeffs<Family::get1LowPass, Family::get2LowPass> (n, 0, w0, q, coeffs);
+        case FilterType::highPass:
+            return updatePassCoeffs<Family::get1HighPass, Family::get2HighPass> (n, 0, w0, q, coeffs);
+        case FilterType::notch:
+        case FilterType::bandPass:
+        {
+            if (n < 2)
+                return 0;
+            const size_t k = std::min (n / 2, N);
+            const double wl = w0 / edgeRatio (q);
+            // Every section is 6/n dB down at the band edges, so the cascade is 3 dB down there.
+            const double m = std::pow (10.0, -6.0 / (20.0 * static_cast<double> (n)));
+            const double root = std::sqrt (1.0 - m * m);
+            const double spread = wl * w0 / (w0 * w0 - wl * wl);
+            const auto section = type == FilterType::notch ? Family::get2Notch (w0, m * spread / root)
+                                                           : Family::get2BandPass (w0, root * spread / m);
+            for (size_t i = 0; i < k; ++i)
+                coeffs[i] = section;
+            return k;
+        }
+        case FilterType::bandShelf:
+            return updateBandShelfCoeffs<Family::get1LowShelf, Family::get2LowShelf, Family::get1HighShelf,
+                                         Family::get2HighShelf> (n, 0, w0, gain, q, coeffs);
         }
         return 0;
     }

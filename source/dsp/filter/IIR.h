@@ -157,7 +157,7 @@ public:
             const bool hasParallelForm = type == FilterType::peak || type == FilterType::lowShelf ||
                                          type == FilterType::highShelf || type == FilterType::bandShelf;
             isParallel = structure == kParallel && hasParallelForm;
-            isSerialInParallel = structure == kParallel && ! hasParallelForm;
+            isSerialInParallel = structure == kParallel && !hasParallelForm;
             toReset.store (true);
             updateCoeffs();
         }
@@ -194,7 +194,7 @@ public:
     void process (juce::AudioBuffer<T>& buffer)
     {
         const bool freqOrQRamping = isFreqRamping != 0 || qRampLeft > 0;
-        if (! isParallel)
+        if (!isParallel)
         {
             if (freqOrQRamping || gainRampLeft > 0)
                 processPerSample<bypass> (buffer);
@@ -209,7 +209,7 @@ public:
                 processPerSample<bypass> (buffer);
             else
                 processFixed<bypass> (buffer);
-            if constexpr (! bypass)
+            if constexpr (!bypass)
                 for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
                     juce::FloatVectorOperations::multiply (buffer.getWritePointer (ch), static_cast<T> (parallelGain),
                                                            buffer.getNumSamples());
@@ -225,7 +225,7 @@ public:
             finishRamps();
             updateCoeffs();
         }
-        if constexpr (! bypass)
+        if constexpr (!bypass)
         {
             // Linear crossfade of the copy's gain over the block, reaching the new gain on its last sample.
             const int d = buffer.getNumSamples();
@@ -337,46 +337,49 @@ private:
         {
             switch (currentFilterType)
             {
-                case FilterType::peak:
-                case FilterType::bandShelf:
+            case FilterType::peak:
+            case FilterType::bandShelf:
+            {
+                const size_t clampedOrder = std::min<size_t> (n, 4);
+                if (clampedOrder >= 2)
                 {
-                    const size_t clampedOrder = std::min<size_t> (n, 4);
-                    if (clampedOrder >= 2)
-                    {
-                        const double x = Design::edgeRatio (currentQ);
-                        const double wl = w0 / x;
-                        const double m = std::pow (10.0, -6.0 / (20.0 * static_cast<double> (clampedOrder)));
-                        const double sectionQ = std::sqrt (1.0 - m * m) * wl * w0 / (m * (w0 * w0 - wl * wl));
-                        const auto section = MartinCoeff::get2BandPass (w0, sectionQ);
-                        currentFilterNum = clampedOrder / 2;
-                        for (size_t i = 0; i < currentFilterNum; ++i)
-                            coeffs[i] = section;
-                    }
-                    else
-                        currentFilterNum = 0;
-                    break;
+                    const double x = Design::edgeRatio (currentQ);
+                    const double wl = w0 / x;
+                    const double m = std::pow (10.0, -6.0 / (20.0 * static_cast<double> (clampedOrder)));
+                    const double sectionQ = std::sqrt (1.0 - m * m) * wl * w0 / (m * (w0 * w0 - wl * wl));
+                    const auto section = MartinCoeff::get2BandPass (w0, sectionQ);
+                    currentFilterNum = clampedOrder / 2;
+                    for (size_t i = 0; i < currentFilterNum; ++i)
+                        coeffs[i] = section;
                 }
-                case FilterType::lowShelf:
-                    currentFilterNum = Design::template updatePassCoeffs<MartinCoeff::get1LowPass, MartinCoeff::get2LowPass> (
+                else
+                    currentFilterNum = 0;
+                break;
+            }
+            case FilterType::lowShelf:
+                currentFilterNum =
+                    Design::template updatePassCoeffs<MartinCoeff::get1LowPass, MartinCoeff::get2LowPass> (
                         std::min<size_t> (n, 2), 0, w0, currentQ, coeffs);
-                    break;
-                case FilterType::highShelf:
-                    currentFilterNum = Design::template updatePassCoeffs<MartinCoeff::get1HighPass, MartinCoeff::get2HighPass> (
+                break;
+            case FilterType::highShelf:
+                currentFilterNum =
+                    Design::template updatePassCoeffs<MartinCoeff::get1HighPass, MartinCoeff::get2HighPass> (
                         std::min<size_t> (n, 2), 0, w0, currentQ, coeffs);
-                    break;
-                case FilterType::lowPass:
-                case FilterType::highPass:
-                case FilterType::notch:
-                case FilterType::bandPass:
-                case FilterType::tiltShelf:
-                default:
-                    // No parallel form: such bands run in series and never reach here.
-                    break;
+                break;
+            case FilterType::lowPass:
+            case FilterType::highPass:
+            case FilterType::notch:
+            case FilterType::bandPass:
+            case FilterType::tiltShelf:
+            default:
+                // No parallel form: such bands run in series and never reach here.
+                break;
             }
             parallelGain = currentGain > kSilentGainDb ? linearGain - 1.0 : -1.0;
         }
         else
-            currentFilterNum = Design::template design<MartinCoeff> (currentFilterType, n, w0, linearGain, currentQ, coeffs);
+            currentFilterNum =
+                Design::template design<MartinCoeff> (currentFilterType, n, w0, linearGain, currentQ, coeffs);
 
         if (currentFilterStructure == kSvf)
             for (size_t i = 0; i < currentFilterNum; ++i)
@@ -409,7 +412,7 @@ private:
                 else
                     for (size_t s = 0; s < currentFilterNum; ++s)
                         y = filters[s].processSample (y, c);
-                if constexpr (! bypass)
+                if constexpr (!bypass)
                     buffer.setSample (ch, i, y);
             }
         }
@@ -470,21 +473,21 @@ private:
     using Design = FilterDesign<N>;
 
     // audio thread: sections and their designs
-    std::array<IIRBase<T>, N> filters {};
-    std::array<SVFBase<T>, N> svfFilters {};
-    Sections<N> coeffs {};
+    std::array<IIRBase<T>, N> filters{};
+    std::array<SVFBase<T>, N> svfFilters{};
+    Sections<N> coeffs{};
     size_t currentFilterNum = 1;
     juce::AudioBuffer<T> parallelBuffer;
 
     // any thread: requested parameters
-    std::atomic<double> freq {1000.0}, gain {0.0}, q {0.707};
-    std::atomic<size_t> order {2};
-    std::atomic<FilterType> filterType {FilterType::peak};
-    std::atomic<int> filterStructure {kSerial};
-    std::atomic<int> numChannels {2};
+    std::atomic<double> freq{1000.0}, gain{0.0}, q{0.707};
+    std::atomic<size_t> order{2};
+    std::atomic<FilterType> filterType{FilterType::peak};
+    std::atomic<int> filterStructure{kSerial};
+    std::atomic<int> numChannels{2};
 
     // any thread: flags taken by exchange on the audio thread
-    std::atomic<bool> toUpdatePara {true}, toReset {true}, toUpdateRamp {false};
+    std::atomic<bool> toUpdatePara{true}, toReset{true}, toUpdateRamp{false};
 
     // audio thread: ramps and the structure in use
     double currentGain = 0.0, targetGain = 0.0, gainStep = 0.0;
@@ -502,6 +505,6 @@ private:
     double parallelGain = 0.0;
 
     // message thread: last prepared spec
-    juce::dsp::ProcessSpec spec {48000.0, 512, 2};
+    juce::dsp::ProcessSpec spec{48000.0, 512, 2};
 };
 } // namespace kwdsp::filter

@@ -17,7 +17,7 @@ template <typename T>
 struct IIRBase
 {
     // audio thread
-    T b0 {1}, b1 {0}, b2 {0}, a1 {0}, a2 {0};
+    T b0{1}, b1{0}, b2{0}, a1{0}, a2{0};
     std::vector<T> s1, s2;
 
     /** Sizes the states to the spec's channel count and zeroes them. Message thread (allocates). */
@@ -38,7 +38,7 @@ struct IIRBase
     void setCoeffs (const Section& s)
     {
         const double a0 = s[0];
-        if (! std::isfinite (a0) || a0 == 0.0)
+        if (!std::isfinite (a0) || a0 == 0.0)
         {
             b0 = T (1);
             b1 = b2 = a1 = a2 = T (0);

@@ -21,9 +21,21 @@ public:
     /** Value reported for a frequency where the response is exactly zero. */
     static constexpr double kSilenceDb = -480.0;
 
-    void setFreq (double f) { freq.store (f); toUpdatePara.store (true); }
-    void setOrder (size_t n) { order.store (n); toUpdatePara.store (true); }
-    void setFilterType (FilterType t) { filterType.store (t); toUpdatePara.store (true); }
+    void setFreq (double f)
+    {
+        freq.store (f);
+        toUpdatePara.store (true);
+    }
+    void setOrder (size_t n)
+    {
+        order.store (n);
+        toUpdatePara.store (true);
+    }
+    void setFilterType (FilterType t)
+    {
+        filterType.store (t);
+        toUpdatePara.store (true);
+    }
     /** Gain in dB; ignored when it differs from the stored one by 1e-6 dB or less. */
     void setGain (double g)
     {
@@ -61,10 +73,10 @@ public:
         call; otherwise leaves them as they are. ws must have the size given to prepareDBSize. */
     void updateMagnitude (const std::vector<double>& ws)
     {
-        if (! toUpdatePara.exchange (false))
+        if (!toUpdatePara.exchange (false))
             return;
-        currentFilterNum = FilterDesign<N>::template updateCoeffs<IdealCoeff> (filterType.load(), order.load(), freq.load(),
-                                                                              fs.load(), gain.load(), q.load(), coeffs);
+        currentFilterNum = FilterDesign<N>::template updateCoeffs<IdealCoeff> (
+            filterType.load(), order.load(), freq.load(), fs.load(), gain.load(), q.load(), coeffs);
         const size_t count = std::min ({ws.size(), gains.size(), dBs.size()});
         std::fill (gains.begin(), gains.end(), 1.0);
         for (size_t s = 0; s < currentFilterNum; ++s)
@@ -96,15 +108,15 @@ private:
     static constexpr double kChangeThreshold = 1e-6;
 
     // owner thread: design and response
-    Sections<N> coeffs {};
+    Sections<N> coeffs{};
     size_t currentFilterNum = 1;
     std::vector<double> dBs, gains;
 
     // any thread: parameters and their flag
-    std::atomic<bool> toUpdatePara {true};
-    std::atomic<size_t> order {2};
-    std::atomic<double> freq {1000.0}, gain {0.0}, q {0.707};
-    std::atomic<double> fs {48000.0};
-    std::atomic<FilterType> filterType {FilterType::peak};
+    std::atomic<bool> toUpdatePara{true};
+    std::atomic<size_t> order{2};
+    std::atomic<double> freq{1000.0}, gain{0.0}, q{0.707};
+    std::atomic<double> fs{48000.0};
+    std::atomic<FilterType> filterType{FilterType::peak};
 };
 } // namespace kwdsp::filter

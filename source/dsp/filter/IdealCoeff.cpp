@@ -4,9 +4,15 @@
 
 namespace kwdsp::filter
 {
-Section IdealCoeff::get1LowPass (double w0) { return {1.0, w0, 0.0, 0.0, w0, 0.0}; }
+Section IdealCoeff::get1LowPass (double w0)
+{
+    return {1.0, w0, 0.0, 0.0, w0, 0.0};
+}
 
-Section IdealCoeff::get1HighPass (double w0) { return {1.0, w0, 0.0, 1.0, 0.0, 0.0}; }
+Section IdealCoeff::get1HighPass (double w0)
+{
+    return {1.0, w0, 0.0, 1.0, 0.0, 0.0};
+}
 
 Section IdealCoeff::get1LowShelf (double w0, double gain)
 {
@@ -26,13 +32,25 @@ Section IdealCoeff::get1TiltShelf (double w0, double gain)
     return {1.0, g * w0, 0.0, g, w0, 0.0};
 }
 
-Section IdealCoeff::get2LowPass (double w0, double q) { return {1.0, w0 / q, w0 * w0, 0.0, 0.0, w0 * w0}; }
+Section IdealCoeff::get2LowPass (double w0, double q)
+{
+    return {1.0, w0 / q, w0 * w0, 0.0, 0.0, w0 * w0};
+}
 
-Section IdealCoeff::get2HighPass (double w0, double q) { return {1.0, w0 / q, w0 * w0, 1.0, 0.0, 0.0}; }
+Section IdealCoeff::get2HighPass (double w0, double q)
+{
+    return {1.0, w0 / q, w0 * w0, 1.0, 0.0, 0.0};
+}
 
-Section IdealCoeff::get2BandPass (double w0, double q) { return {1.0, w0 / q, w0 * w0, 0.0, w0 / q, 0.0}; }
+Section IdealCoeff::get2BandPass (double w0, double q)
+{
+    return {1.0, w0 / q, w0 * w0, 0.0, w0 / q, 0.0};
+}
 
-Section IdealCoeff::get2Notch (double w0, double q) { return {1.0, w0 / q, w0 * w0, 1.0, 0.0, w0 * w0}; }
+Section IdealCoeff::get2Notch (double w0, double q)
+{
+    return {1.0, w0 / q, w0 * w0, 1.0, 0.0, w0 * w0};
+}
 
 Section IdealCoeff::get2Peak (double w0, double gain, double q)
 {

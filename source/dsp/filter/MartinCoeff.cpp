@@ -17,8 +17,14 @@ constexpr double kTwoOverPiSquared = 0.20264236728467555;
 constexpr int kTiltSearchSteps = 19;
 constexpr double kMinTiltSpread = 1e-9;
 
-double sq (double x) { return x * x; }
-double sqrtPos (double x) { return std::sqrt (std::max (0.0, x)); }
+double sq (double x)
+{
+    return x * x;
+}
+double sqrtPos (double x)
+{
+    return std::sqrt (std::max (0.0, x));
+}
 } // namespace
 
 MartinCoeff::Phi MartinCoeff::phi (double w)
@@ -54,18 +60,18 @@ MartinCoeff::Numerator MartinCoeff::numeratorFrom (double B0, double B1, double 
     return {b0, b1, b2};
 }
 
-bool MartinCoeff::solveThreePoints (bool firstIsNyquist, double firstTarget, double w1, double r1, double w2,
-                                    double r2, double& B0, double& B1, double& B2)
+bool MartinCoeff::solveThreePoints (bool firstIsNyquist, double firstTarget, double w1, double r1, double w2, double r2,
+                                    double& B0, double& B1, double& B2)
 {
     const auto p = phi (w1);
     const auto q = phi (w2);
-    if (! firstIsNyquist)
+    if (!firstIsNyquist)
     {
         B0 = firstTarget;
         const double c1 = r1 - B0 * p.p0;
         const double c2 = r2 - B0 * q.p0;
         const double det = p.p1 * q.p2 - p.p2 * q.p1;
-        if (! (std::abs (det) > 0.0) || ! std::isfinite (det))
+        if (!(std::abs (det) > 0.0) || !std::isfinite (det))
         {
             B1 = B0;
             B2 = 0.0;
@@ -80,7 +86,7 @@ bool MartinCoeff::solveThreePoints (bool firstIsNyquist, double firstTarget, dou
     const double c1 = r1 - B1 * p.p1;
     const double c2 = r2 - B1 * q.p1;
     const double det = p.p0 * q.p2 - p.p2 * q.p0;
-    if (! (std::abs (det) > 0.0) || ! std::isfinite (det))
+    if (!(std::abs (det) > 0.0) || !std::isfinite (det))
     {
         B0 = B1;
         B2 = 0.0;
@@ -199,11 +205,10 @@ Section MartinCoeff::get2BandPass (double w0, double q)
     const double x = std::exp (std::asinh (0.5 / q));
     const double wEdge = w0 * x;
     const double bandwidthSq = sq (w0 / q);
-    const auto analog = [&] (double w)
-    { return bandwidthSq * w * w / (sq (w0 * w0 - w * w) + bandwidthSq * w * w); };
+    const auto analog = [&] (double w) { return bandwidthSq * w * w / (sq (w0 * w0 - w * w) + bandwidthSq * w * w); };
     double B0 = 0.0, B1 = 0.0, B2 = 0.0;
-    solveThreePoints (false, 0.0, w0, poles.magnitudeSquared (p),
-                      wEdge, poles.magnitudeSquared (phi (wEdge)) * analog (wEdge), B0, B1, B2);
+    solveThreePoints (false, 0.0, w0, poles.magnitudeSquared (p), wEdge,
+                      poles.magnitudeSquared (phi (wEdge)) * analog (wEdge), B0, B1, B2);
     const auto n = numeratorFrom (B0, B1, B2);
     return {1.0, poles.a1, poles.a2, n.b0, n.b1, n.b2};
 }
@@ -228,7 +233,7 @@ Section MartinCoeff::get2Notch (double w0, double q)
     w0 = std::min (w0, kPi);
     const double nb1 = -2.0 * std::cos (w0);
     // The fixed numerator takes the role of the poles; the denominator is matched to the reciprocal prototype.
-    const auto zeros = Poles {nb1, 1.0, sq (2.0 + nb1), sq (2.0 - nb1), -4.0};
+    const auto zeros = Poles{nb1, 1.0, sq (2.0 + nb1), sq (2.0 - nb1), -4.0};
     const double w0Sq = w0 * w0;
     const double bandwidthSq = sq (w0 / q);
     const auto target = [&] (double w)

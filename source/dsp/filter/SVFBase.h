@@ -18,8 +18,8 @@ template <typename T>
 struct SVFBase
 {
     // audio thread
-    T g {0}, R2 {0}, h {1};
-    T chp {0}, cbp {0}, clp {1};
+    T g{0}, R2{0}, h{1};
+    T chp{0}, cbp{0}, clp{1};
     std::vector<T> s1, s2;
 
     /** Sizes the states to the spec's channel count and zeroes them. Message thread (allocates). */
@@ -44,7 +44,7 @@ struct SVFBase
         const double diffD = a0 - a1 + a2;
         const double P = std::sqrt (std::abs (sumD));
         const double M = std::sqrt (std::abs (diffD));
-        if (! (P > 0.0 && M > 0.0 && std::isfinite (P * M)))
+        if (!(P > 0.0 && M > 0.0 && std::isfinite (P * M)))
         {
             // A pole on the unit circle has no state-variable form; pass the signal instead.
             g = R2 = chp = cbp = T (0);

@@ -8,7 +8,10 @@ namespace kwdsp::filter
 namespace
 {
 // Frequency weighting of the fit: slightly above 1 and growing with the square of the frequency (Hz).
-double weight (double x) { return 1.3450513160225395e-8 * x * x + 1.0000057078597646; }
+double weight (double x)
+{
+    return 1.3450513160225395e-8 * x * x + 1.0000057078597646;
+}
 
 constexpr double kInvLn2 = 1.4426950408889634;
 constexpr double kClampDb = 12.0;
@@ -23,8 +26,9 @@ double peakEstimate (double f, double q, double gc, double excess)
     const double fl = clampFreq (f / k);
     const double fh = clampFreq (f * k);
     const double o = std::log ((1.0 - weight (fh)) * (weight (fl) + 1.0) / (weight (fh) + 1.0) / (1.0 - weight (fl)));
-    const double c = gc > 0.0 ? std::max (0.0, gc * (h * 0.6501623179337382 + o * 0.6797385437634612) * 0.1661043031674446)
-                              : std::min (0.0, gc * (h * 0.2615438074138483 + o * 1.0005839027125558) * 0.0876180361048472);
+    const double c = gc > 0.0
+                         ? std::max (0.0, gc * (h * 0.6501623179337382 + o * 0.6797385437634612) * 0.1661043031674446)
+                         : std::min (0.0, gc * (h * 0.2615438074138483 + o * 1.0005839027125558) * 0.0876180361048472);
     return (excess * 0.75 + 1.0) * -c;
 }
 
@@ -33,8 +37,9 @@ double lowShelfEstimate (double f, double gc, double excess)
     const double fc = std::clamp (f, 15.0, 5000.0);
     const double h = std::log2 (0.1 * fc);
     const double l = std::log ((1.0 - weight (fc)) * 2.000007052911081 / (weight (fc) + 1.0) * -141785.4256994491);
-    const double c = gc > 0.0 ? std::max (0.0, gc * (h * 1.0955796383939556 + l * 0.5615303279130026) * 0.0578375534446572)
-                              : std::min (0.0, gc * (h * -0.9879875452397923 + l * 1.766690039013959) * 0.0466874416227134);
+    const double c = gc > 0.0
+                         ? std::max (0.0, gc * (h * 1.0955796383939556 + l * 0.5615303279130026) * 0.0578375534446572)
+                         : std::min (0.0, gc * (h * -0.9879875452397923 + l * 1.766690039013959) * 0.0466874416227134);
     return (excess * 0.66 + 0.88) * -c;
 }
 
@@ -43,8 +48,9 @@ double highShelfEstimate (double f, double gc, double excess)
     const double fc = std::clamp (f, 200.0, 18000.0);
     const double h = std::log2 (20000.0 / fc);
     const double l = std::log ((weight (fc) + 1.0) * -5.380210971949922 * 0.13549748154906613 / (1.0 - weight (fc)));
-    const double c = gc > 0.0 ? std::max (0.0, gc * (h * 2.672245332853707 + l * -1.6271905034386083) * 0.1780141475194901)
-                              : std::min (0.0, gc * (h * 1.0888973867418563 + l * -0.0999799556355004) * 0.0760070892708112);
+    const double c = gc > 0.0
+                         ? std::max (0.0, gc * (h * 2.672245332853707 + l * -1.6271905034386083) * 0.1780141475194901)
+                         : std::min (0.0, gc * (h * 1.0888973867418563 + l * -0.0999799556355004) * 0.0760070892708112);
     return (excess * 0.375 + 0.5) * -c;
 }
 } // namespace
@@ -60,24 +66,24 @@ void StaticGainCompensation<T>::update()
 
     switch (filter.filterType.load())
     {
-        case FilterType::peak:
-            gainDB = peakEstimate (f, q, gc, excess);
-            break;
-        case FilterType::lowShelf:
-            gainDB = lowShelfEstimate (f, gc, excess);
-            break;
-        case FilterType::highShelf:
-            gainDB = highShelfEstimate (f, gc, excess);
-            break;
-        case FilterType::lowPass:
-        case FilterType::highPass:
-        case FilterType::notch:
-        case FilterType::bandPass:
-        case FilterType::tiltShelf:
-        case FilterType::bandShelf:
-        default:
-            gainDB = 0.0;
-            break;
+    case FilterType::peak:
+        gainDB = peakEstimate (f, q, gc, excess);
+        break;
+    case FilterType::lowShelf:
+        gainDB = lowShelfEstimate (f, gc, excess);
+        break;
+    case FilterType::highShelf:
+        gainDB = highShelfEstimate (f, gc, excess);
+        break;
+    case FilterType::lowPass:
+    case FilterType::highPass:
+    case FilterType::notch:
+    case FilterType::bandPass:
+    case FilterType::tiltShelf:
+    case FilterType::bandShelf:
+    default:
+        gainDB = 0.0;
+        break;
     }
 }
 

@@ -35,6 +35,6 @@ private:
     // audio thread
     double gainDB = 0.0;
     // any thread
-    std::atomic<bool> toUpdate {false};
+    std::atomic<bool> toUpdate{false};
 };
 } // namespace kwdsp::filter

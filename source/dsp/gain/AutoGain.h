@@ -36,7 +36,7 @@ public:
             gainDSP.restartFromSilence();
             lastGain = 1.0;
         }
-        if (! currentIsON)
+        if (!currentIsON)
             return;
 
         preLevel = level (pre);
@@ -84,7 +84,7 @@ private:
     }
 
     // any thread
-    std::atomic<bool> isON {false};
+    std::atomic<bool> isON{false};
     // audio thread
     bool currentIsON = false;
     double lastGain = 0.0, preLevel = 0.0, postLevel = 0.0;

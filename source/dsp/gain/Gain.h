@@ -53,7 +53,7 @@ public:
             {
                 for (size_t i = 0; i < n; ++i)
                     gains[i] = nextGain();
-                if constexpr (! onlyState)
+                if constexpr (!onlyState)
                     for (size_t ch = 0; ch < sub.getNumChannels(); ++ch)
                     {
                         auto* data = sub.getChannelPointer (ch);
@@ -61,7 +61,7 @@ public:
                             data[i] *= static_cast<T> (gains[i]);
                     }
             }
-            else if constexpr (! onlyState)
+            else if constexpr (!onlyState)
                 sub.multiplyBy (static_cast<T> (currentGain));
         }
     }
@@ -89,7 +89,7 @@ private:
         if (isRamping == 0)
             return currentGain;
         currentGain += isIncreasing ? upStep : downStep;
-        if ((isIncreasing && currentGain >= targetGain) || (! isIncreasing && currentGain <= targetGain))
+        if ((isIncreasing && currentGain >= targetGain) || (!isIncreasing && currentGain <= targetGain))
         {
             currentGain = targetGain;
             isRamping = 0;

@@ -43,7 +43,7 @@ private:
     static constexpr double kUnityTolerance = 1e-6;
 
     // any thread
-    std::atomic<double> gain {1.0};
+    std::atomic<double> gain{1.0};
     // audio thread
     Gain<T> gainDSP;
 };

@@ -56,6 +56,6 @@ private:
     LUFSMeter<T, numChannels, addLowPass> preMeter, postMeter;
     double samplesPerUpdate = 48000.0, sampleCount = 0.0;
     // any thread
-    std::atomic<double> difference {0.0};
+    std::atomic<double> difference{0.0};
 };
 } // namespace kwdsp::loudness

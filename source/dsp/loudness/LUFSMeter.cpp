@@ -20,7 +20,7 @@ template <typename T, size_t numChannels, bool addLowPass>
 void LUFSMeter<T, numChannels, addLowPass>::prepare (const juce::dsp::ProcessSpec& spec)
 {
     const double fs = clampSampleRate (spec.sampleRate);
-    juce::dsp::ProcessSpec meterSpec {fs, spec.maximumBlockSize, static_cast<juce::uint32> (numChannels)};
+    juce::dsp::ProcessSpec meterSpec{fs, spec.maximumBlockSize, static_cast<juce::uint32> (numChannels)};
     kWeighting.prepare (meterSpec);
     blockSize = std::max (1, static_cast<int> (kBlockSeconds * fs));
     normaliser = 2.5 / fs;

@@ -44,8 +44,8 @@ private:
     int blockSize = 4800;
     int blockCount = 0;
     double normaliser = 2.5 / 48000.0;
-    std::array<double, 4> history {};
-    std::array<double, kNumBins> histogramCounts {}, histogramSums {};
-    std::array<double, numChannels> channelWeights {};
+    std::array<double, 4> history{};
+    std::array<double, kNumBins> histogramCounts{}, histogramSums{};
+    std::array<double, numChannels> channelWeights{};
 };
 } // namespace kwdsp::loudness

@@ -10,9 +10,15 @@ namespace analogref
 {
 using C = std::complex<double>;
 
-inline double mag2 (C h) { return std::norm (h); }
+inline double mag2 (C h)
+{
+    return std::norm (h);
+}
 
-inline C s (double w) { return {0.0, w}; }
+inline C s (double w)
+{
+    return {0.0, w};
+}
 
 inline double lowPass (double w, double w0, double q)
 {

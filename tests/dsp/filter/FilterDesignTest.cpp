@@ -17,9 +17,15 @@ namespace
 constexpr double kPi = std::numbers::pi;
 
 // Quality of a matched section from its poles: a2 = exp(-w0/q) for complex poles of an impulse-invariant design.
-double matchedQ (const Section& c, double w0) { return w0 / -std::log (c[2] / c[0]); }
+double matchedQ (const Section& c, double w0)
+{
+    return w0 / -std::log (c[2] / c[0]);
+}
 // Quality of an analog section s^2 + w0/q s + w0^2.
-double analogQ (const Section& c) { return std::sqrt (c[2] / c[0]) / (c[1] / c[0]); }
+double analogQ (const Section& c)
+{
+    return std::sqrt (c[2] / c[0]) / (c[1] / c[0]);
+}
 
 double cascadeDb (const Design::Coeffs& coeffs, size_t count, double w, bool analog)
 {
@@ -33,8 +39,10 @@ double cascadeDb (const Design::Coeffs& coeffs, size_t count, double w, bool ana
 TEST (FilterDesign, ButterworthSectionQualitiesForOrderFour)
 {
     const double w0 = 2.0 * kPi * 1000.0 / 48000.0;
-    Design::Coeffs ideal {}, matched {};
-    ASSERT_EQ ((Design::updateCoeffs<IdealCoeff> (FilterType::lowPass, 4, 1000.0, 48000.0, 0.0, 1.0 / std::sqrt (2.0), ideal)), 2u);
+    Design::Coeffs ideal{}, matched{};
+    ASSERT_EQ (
+        (Design::updateCoeffs<IdealCoeff> (FilterType::lowPass, 4, 1000.0, 48000.0, 0.0, 1.0 / std::sqrt (2.0), ideal)),
+        2u);
     ASSERT_EQ ((Design::design<MartinCoeff> (FilterType::lowPass, 4, w0, 1.0, 1.0 / std::sqrt (2.0), matched)), 2u);
 
     // 1/(2 cos(pi/8)) and 1/(2 cos(3 pi/8))
@@ -66,10 +74,11 @@ TEST (FilterDesign, SectionCountsByTypeAndOrder)
     };
     for (const auto& c : cases)
     {
-        Design::Coeffs ideal {}, matched {};
+        Design::Coeffs ideal{}, matched{};
         EXPECT_EQ ((Design::updateCoeffs<IdealCoeff> (c.type, c.order, 1000.0, 48000.0, 6.0, 0.707, ideal)), c.sections)
             << static_cast<int> (c.type) << " order " << c.order;
-        EXPECT_EQ ((Design::updateCoeffs<MartinCoeff> (c.type, c.order, 1000.0, 48000.0, 6.0, 0.707, matched)), c.sections)
+        EXPECT_EQ ((Design::updateCoeffs<MartinCoeff> (c.type, c.order, 1000.0, 48000.0, 6.0, 0.707, matched)),
+                   c.sections)
             << static_cast<int> (c.type) << " order " << c.order;
     }
 }
@@ -79,7 +88,7 @@ TEST (FilterDesign, FlatPeakHasEqualNumeratorAndDenominator)
     for (const double q : {0.1, 0.707, 5.0, 25.0})
         for (const double f : {30.0, 1000.0, 15000.0})
         {
-            Design::Coeffs ideal {}, matched {};
+            Design::Coeffs ideal{}, matched{};
             ASSERT_EQ ((Design::updateCoeffs<IdealCoeff> (FilterType::peak, 2, f, 48000.0, 0.0, q, ideal)), 1u);
             ASSERT_EQ ((Design::updateCoeffs<MartinCoeff> (FilterType::peak, 2, f, 48000.0, 0.0, q, matched)), 1u);
             for (int i = 0; i < 3; ++i)
@@ -94,11 +103,11 @@ TEST (FilterDesign, FlatPeakHasEqualNumeratorAndDenominator)
 TEST (FilterDesign, BandShelfEdgesOutOfRange)
 {
     const double A = std::pow (10.0, 9.0 / 20.0);
-    Design::Coeffs c {};
+    Design::Coeffs c{};
 
     // q = 0.005 puts the edges a factor of about 100 on each side of w0 = 0.1: both out of range.
     ASSERT_EQ ((Design::design<MartinCoeff> (FilterType::bandShelf, 4, 0.1, A, 0.005, c)), 1u);
-    const Section flat {1.0, 1.0, 1.0, A, A, A};
+    const Section flat{1.0, 1.0, 1.0, A, A, A};
     EXPECT_EQ (c[0], flat);
     ASSERT_EQ ((Design::design<IdealCoeff> (FilterType::bandShelf, 4, 0.1, A, 0.005, c)), 1u);
     EXPECT_EQ (c[0], flat);
@@ -129,9 +138,11 @@ TEST (FilterDesign, OppositeTiltShelvesCascadeToUnity)
         for (const double db : {0.5, 6.0, 18.0, 30.0})
             for (const double f : {50.0, 1000.0, 12000.0})
             {
-                Design::Coeffs up {}, down {};
-                const size_t nUp = Design::updateCoeffs<MartinCoeff> (FilterType::tiltShelf, order, f, 48000.0, db, 0.9, up);
-                const size_t nDown = Design::updateCoeffs<MartinCoeff> (FilterType::tiltShelf, order, f, 48000.0, -db, 0.9, down);
+                Design::Coeffs up{}, down{};
+                const size_t nUp =
+                    Design::updateCoeffs<MartinCoeff> (FilterType::tiltShelf, order, f, 48000.0, db, 0.9, up);
+                const size_t nDown =
+                    Design::updateCoeffs<MartinCoeff> (FilterType::tiltShelf, order, f, 48000.0, -db, 0.9, down);
                 ASSERT_EQ (nUp, nDown);
                 for (const double w : {0.001, 0.01, 0.1, 0.5, 1.0, 2.0, 3.0})
                     EXPECT_NEAR (cascadeDb (up, nUp, w, false) + cascadeDb (down, nDown, w, false), 0.0, 1e-9)
@@ -147,7 +158,7 @@ TEST (FilterDesign, NotchAndBandPassAreThreeDbDownAtTheBandEdges)
         const double q = 2.0;
         const double w0 = 0.3;
         const double x = std::exp (std::asinh (1.0 / (2.0 * q)));
-        Design::Coeffs c {};
+        Design::Coeffs c{};
         const size_t bp = Design::design<IdealCoeff> (FilterType::bandPass, order, w0, 1.0, q, c);
         EXPECT_NEAR (cascadeDb (c, bp, w0, true), 0.0, 1e-9);
         EXPECT_NEAR (cascadeDb (c, bp, w0 / x, true), -3.0, 1e-6);

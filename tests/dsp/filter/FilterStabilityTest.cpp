@@ -22,7 +22,8 @@ bool isStable (const Section& c)
 TEST (FilterStability, EveryTypeOrderAndSettingIsFiniteStableAndBounded)
 {
     // Includes frequencies at and above Nyquist for 44.1 kHz, which only lower sample rates reach in practice.
-    const double freqs[] = {10.0, 31.0, 100.0, 440.0, 1000.0, 3000.0, 8000.0, 15000.0, 20000.0, 22050.0, 24000.0, 40000.0};
+    const double freqs[] = {10.0,   31.0,    100.0,   440.0,   1000.0,  3000.0,
+                            8000.0, 15000.0, 20000.0, 22050.0, 24000.0, 40000.0};
     const double qs[] = {0.025, 0.1, 0.707, 0.7072, 3.0, 25.0};
     const double gains[] = {-30.0, -6.0, 0.0, 6.0, 30.0};
     const double rates[] = {44100.0, 192000.0};
@@ -36,7 +37,7 @@ TEST (FilterStability, EveryTypeOrderAndSettingIsFiniteStableAndBounded)
                     for (const double q : qs)
                         for (const double db : gains)
                         {
-                            Design::Coeffs c {};
+                            Design::Coeffs c{};
                             const double w0 = Design::matchedW0 (f, fs);
                             const size_t n = Design::design<MartinCoeff> (static_cast<FilterType> (t), order, w0,
                                                                           std::pow (10.0, db / 20.0), q, c);
@@ -47,8 +48,10 @@ TEST (FilterStability, EveryTypeOrderAndSettingIsFiniteStableAndBounded)
                             for (size_t i = 0; i < n; ++i)
                             {
                                 for (const double v : c[i])
-                                    ASSERT_TRUE (std::isfinite (v)) << t << " order " << order << " f " << f << " q " << q << " dB " << db << " fs " << fs;
-                                ASSERT_TRUE (isStable (c[i])) << t << " order " << order << " f " << f << " q " << q << " dB " << db << " fs " << fs;
+                                    ASSERT_TRUE (std::isfinite (v)) << t << " order " << order << " f " << f << " q "
+                                                                    << q << " dB " << db << " fs " << fs;
+                                ASSERT_TRUE (isStable (c[i])) << t << " order " << order << " f " << f << " q " << q
+                                                              << " dB " << db << " fs " << fs;
                                 sections[i].prepare ({fs, 1, 1});
                                 sections[i].setCoeffs (c[i]);
                             }
@@ -64,7 +67,8 @@ TEST (FilterStability, EveryTypeOrderAndSettingIsFiniteStableAndBounded)
                                 if (k >= kImpulseLength - 16)
                                     tail = std::max (tail, std::abs (y));
                             }
-                            ASSERT_LT (peak, 1e4) << t << " order " << order << " f " << f << " q " << q << " dB " << db << " fs " << fs;
+                            ASSERT_LT (peak, 1e4)
+                                << t << " order " << order << " f " << f << " q " << q << " dB " << db << " fs " << fs;
 
                             // Shelves are matched at DC: their DC gain is the nominal one whatever the settings.
                             const double A = std::pow (10.0, db / 20.0);
@@ -82,7 +86,8 @@ TEST (FilterStability, EveryTypeOrderAndSettingIsFiniteStableAndBounded)
                                 for (size_t i = 0; i < n; ++i)
                                     dc *= (c[i][3] + c[i][4] + c[i][5]) / (c[i][0] + c[i][1] + c[i][2]);
                                 ASSERT_NEAR (20.0 * std::log10 (std::abs (dc) / expectedDc), 0.0, 0.01)
-                                    << t << " order " << order << " f " << f << " q " << q << " dB " << db << " fs " << fs;
+                                    << t << " order " << order << " f " << f << " q " << q << " dB " << db << " fs "
+                                    << fs;
                             }
                         }
     EXPECT_EQ (designs, 9 * 16 * 2 * 12 * 6 * 5);
@@ -90,9 +95,9 @@ TEST (FilterStability, EveryTypeOrderAndSettingIsFiniteStableAndBounded)
 
 TEST (FilterStability, BandsAboveNyquistRunFiniteThroughTheFilter)
 {
-    for (const auto type : {FilterType::peak, FilterType::lowShelf, FilterType::highShelf, FilterType::lowPass,
-                            FilterType::highPass, FilterType::notch, FilterType::bandPass, FilterType::tiltShelf,
-                            FilterType::bandShelf})
+    for (const auto type :
+         {FilterType::peak, FilterType::lowShelf, FilterType::highShelf, FilterType::lowPass, FilterType::highPass,
+          FilterType::notch, FilterType::bandPass, FilterType::tiltShelf, FilterType::bandShelf})
         for (const int structure : {0, 1, 2})
         {
             IIR<double, kMaxSections> f;
@@ -113,7 +118,8 @@ TEST (FilterStability, BandsAboveNyquistRunFiniteThroughTheFilter)
                 auto& target = f.getIsParallel() ? f.getParallelBuffer() : b;
                 f.process<false> (target);
                 for (int i = 0; i < 441; ++i)
-                    ASSERT_LT (std::abs (target.getSample (0, i)), 100.0) << static_cast<int> (type) << " " << structure;
+                    ASSERT_LT (std::abs (target.getSample (0, i)), 100.0)
+                        << static_cast<int> (type) << " " << structure;
             }
             EXPECT_FALSE (f.isRamping());
         }

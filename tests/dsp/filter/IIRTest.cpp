@@ -186,7 +186,8 @@ TEST (IIR, BypassLeavesSamplesAndKeepsStatesFollowingTheInput)
         reference.process<false> (secondCopy);
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < 256; ++i)
-                ASSERT_NEAR (second.getSample (ch, i), secondCopy.getSample (ch, i), 1e-12) << "structure " << structure;
+                ASSERT_NEAR (second.getSample (ch, i), secondCopy.getSample (ch, i), 1e-12)
+                    << "structure " << structure;
     }
 }
 
@@ -199,10 +200,10 @@ TEST (IIR, StateVariableStructureMatchesTheBiquadCascade)
         double freq, gain, q;
     };
     const Case cases[] = {
-        {FilterType::peak, 2, 1000.0, 9.0, 0.7},     {FilterType::peak, 6, 80.0, -12.0, 3.0},
-        {FilterType::lowShelf, 4, 200.0, 6.0, 0.7},  {FilterType::highShelf, 3, 8000.0, -8.0, 1.5},
-        {FilterType::lowPass, 8, 3000.0, 0.0, 2.0},  {FilterType::highPass, 2, 40.0, 0.0, 0.5},
-        {FilterType::notch, 4, 2000.0, 0.0, 4.0},    {FilterType::bandPass, 2, 300.0, 0.0, 0.3},
+        {FilterType::peak, 2, 1000.0, 9.0, 0.7},       {FilterType::peak, 6, 80.0, -12.0, 3.0},
+        {FilterType::lowShelf, 4, 200.0, 6.0, 0.7},    {FilterType::highShelf, 3, 8000.0, -8.0, 1.5},
+        {FilterType::lowPass, 8, 3000.0, 0.0, 2.0},    {FilterType::highPass, 2, 40.0, 0.0, 0.5},
+        {FilterType::notch, 4, 2000.0, 0.0, 4.0},      {FilterType::bandPass, 2, 300.0, 0.0, 0.3},
         {FilterType::tiltShelf, 2, 1000.0, 10.0, 0.7},
     };
     for (const auto& c : cases)
@@ -227,7 +228,7 @@ TEST (IIR, StateVariableStructureMatchesTheBiquadCascade)
                 warm.clear();
                 f->processPre (warm);
                 f->process<false> (warm);
-                if (! f->isRamping())
+                if (!f->isRamping())
                     break;
             }
             f->requestReset();
@@ -242,7 +243,8 @@ TEST (IIR, StateVariableStructureMatchesTheBiquadCascade)
         svf.processPre (b);
         svf.process<false> (b);
         for (int i = 0; i < 1024; ++i)
-            ASSERT_NEAR (a.getSample (0, i), b.getSample (0, i), 1e-9) << "type " << static_cast<int> (c.type) << " i " << i;
+            ASSERT_NEAR (a.getSample (0, i), b.getSample (0, i), 1e-9)
+                << "type " << static_cast<int> (c.type) << " i " << i;
     }
 }
 

@@ -27,7 +27,8 @@ void expectRelative (double actual, double expected, const std::string& what)
 
 std::string label (const char* name, double w0, double q, double extra = 0.0)
 {
-    return std::string (name) + " w0=" + std::to_string (w0) + " q=" + std::to_string (q) + " g=" + std::to_string (extra);
+    return std::string (name) + " w0=" + std::to_string (w0) + " q=" + std::to_string (q) +
+           " g=" + std::to_string (extra);
 }
 
 // The frequencies where the tilt design is steepest: the first two matching points besides DC.
@@ -58,8 +59,8 @@ TEST (MartinCoeff, PassSectionsMatchTheirPrototypesAtTheMatchingFrequencies)
         for (const double q : kQs)
         {
             const auto lp = MartinCoeff::get2LowPass (w0, q);
-            const std::vector<double> lpPoints =
-                w0 > kLowLimit ? std::vector<double> {0.0, 0.5 * w0, w0} : std::vector<double> {kPi, w0, 0.5 * (w0 + kPi)};
+            const std::vector<double> lpPoints = w0 > kLowLimit ? std::vector<double>{0.0, 0.5 * w0, w0}
+                                                                : std::vector<double>{kPi, w0, 0.5 * (w0 + kPi)};
             for (const double w : lpPoints)
                 expectRelative (analogref::digital (lp, w), analogref::lowPass (w, w0, q), label ("lowPass", w0, q, w));
 
@@ -73,7 +74,8 @@ TEST (MartinCoeff, PassSectionsMatchTheirPrototypesAtTheMatchingFrequencies)
             if (w0 <= kLowLimit)
             {
                 const double edge = w0 * std::exp (std::asinh (0.5 / q));
-                expectRelative (analogref::digital (bp, edge), analogref::bandPass (edge, w0, q), label ("bandPass edge", w0, q));
+                expectRelative (analogref::digital (bp, edge), analogref::bandPass (edge, w0, q),
+                                label ("bandPass edge", w0, q));
             }
         }
 }
@@ -87,7 +89,8 @@ TEST (MartinCoeff, PeakAndShelfSectionsMatchTheirPrototypesAtTheMatchingFrequenc
                 const double A = std::pow (10.0, db / 20.0);
                 const auto peak = MartinCoeff::get2Peak (w0, A, q);
                 for (const double w : {0.0, w0})
-                    expectRelative (analogref::digital (peak, w), analogref::peak (w, w0, A, q), label ("peak", w0, q, db));
+                    expectRelative (analogref::digital (peak, w), analogref::peak (w, w0, A, q),
+                                    label ("peak", w0, q, db));
 
                 const double u = tiltMatchU (w0, std::min (A, 1.0 / A), q);
                 const auto low = MartinCoeff::get2LowShelf (w0, A, q);
@@ -95,9 +98,12 @@ TEST (MartinCoeff, PeakAndShelfSectionsMatchTheirPrototypesAtTheMatchingFrequenc
                 const auto tilt = MartinCoeff::get2TiltShelf (w0, A, q);
                 for (const double w : {0.0, u})
                 {
-                    expectRelative (analogref::digital (low, w), analogref::lowShelf (w, w0, A, q), label ("lowShelf", w0, q, db));
-                    expectRelative (analogref::digital (high, w), analogref::highShelf (w, w0, A, q), label ("highShelf", w0, q, db));
-                    expectRelative (analogref::digital (tilt, w), analogref::tiltShelf (w, w0, A, q), label ("tiltShelf", w0, q, db));
+                    expectRelative (analogref::digital (low, w), analogref::lowShelf (w, w0, A, q),
+                                    label ("lowShelf", w0, q, db));
+                    expectRelative (analogref::digital (high, w), analogref::highShelf (w, w0, A, q),
+                                    label ("highShelf", w0, q, db));
+                    expectRelative (analogref::digital (tilt, w), analogref::tiltShelf (w, w0, A, q),
+                                    label ("tiltShelf", w0, q, db));
                 }
             }
 }
@@ -113,7 +119,8 @@ TEST (MartinCoeff, VeryLowCornersMatchWithinTheRoundingOfTheCoefficients)
             for (const double w : {kPi, w0})
                 EXPECT_NEAR (analogref::digital (lp, w) / analogref::lowPass (w, w0, q), 1.0, 2e-5) << w0 << " " << q;
             const auto peak = MartinCoeff::get2Peak (w0, 0.25, q);
-            EXPECT_NEAR (analogref::digital (peak, w0) / analogref::peak (w0, w0, 0.25, q), 1.0, 2e-5) << w0 << " " << q;
+            EXPECT_NEAR (analogref::digital (peak, w0) / analogref::peak (w0, w0, 0.25, q), 1.0, 2e-5)
+                << w0 << " " << q;
             const auto shelf = MartinCoeff::get2LowShelf (w0, 4.0, q);
             EXPECT_NEAR (analogref::digital (shelf, 0.0) / 16.0, 1.0, 2e-5) << w0 << " " << q;
         }
@@ -128,7 +135,8 @@ TEST (MartinCoeff, NotchHasItsNullAtW0AndUnityAtDc)
             EXPECT_NEAR (analogref::digital (n, w0), 0.0, 1e-20);
             expectRelative (analogref::digital (n, 0.0), 1.0, label ("notch", w0, q));
             const double x = std::exp (std::asinh (0.5 / q));
-            expectRelative (analogref::digital (n, w0 / x), analogref::notch (w0 / x, w0, q), label ("notch edge", w0, q));
+            expectRelative (analogref::digital (n, w0 / x), analogref::notch (w0 / x, w0, q),
+                            label ("notch edge", w0, q));
         }
 
     // At and above Nyquist the null sits at Nyquist instead of folding back into the band.
@@ -157,9 +165,12 @@ TEST (MartinCoeff, PeakAndShelvesStayCloseToTheAnalogCurveOverTheWholeBand)
         double envelopeDb;
     };
     const Kind kinds[] = {
-        {"peak", FilterType::peak, [] (double w, double w0, double A, double q) { return analogref::peak (w, w0, A, q); }, 5.3},
-        {"lowShelf", FilterType::lowShelf, [] (double w, double w0, double A, double q) { return analogref::lowShelf (w, w0, A, q); }, 1.9},
-        {"highShelf", FilterType::highShelf, [] (double w, double w0, double A, double q) { return analogref::highShelf (w, w0, A, q); }, 1.9},
+        {"peak", FilterType::peak,
+         [] (double w, double w0, double A, double q) { return analogref::peak (w, w0, A, q); }, 5.3},
+        {"lowShelf", FilterType::lowShelf,
+         [] (double w, double w0, double A, double q) { return analogref::lowShelf (w, w0, A, q); }, 1.9},
+        {"highShelf", FilterType::highShelf,
+         [] (double w, double w0, double A, double q) { return analogref::highShelf (w, w0, A, q); }, 1.9},
     };
     const double freqs[] = {20.0, 100.0, 1000.0, 5000.0, 10000.0, 16000.0, 20000.0};
     const double gains[] = {-30.0, -12.0, -3.0, 3.0, 12.0, 30.0};
@@ -175,19 +186,22 @@ TEST (MartinCoeff, PeakAndShelvesStayCloseToTheAnalogCurveOverTheWholeBand)
                 for (const double db : gains)
                     for (const double q : qs)
                     {
-                        FilterDesign<kMaxSections>::Coeffs c {};
-                        ASSERT_EQ ((FilterDesign<kMaxSections>::updateCoeffs<MartinCoeff> (kind.type, 2, f, fs, db, q, c)), 1u);
+                        FilterDesign<kMaxSections>::Coeffs c{};
+                        ASSERT_EQ (
+                            (FilterDesign<kMaxSections>::updateCoeffs<MartinCoeff> (kind.type, 2, f, fs, db, q, c)),
+                            1u);
                         const double w0 = 2.0 * kPi * f / fs;
                         const double A = std::pow (10.0, db / 20.0);
                         // The shelves' section quality follows the band Q through the shelf mapping.
-                        const double sectionQ = kind.type == FilterType::peak ? q : std::sqrt (std::sqrt (2.0) * q) / std::sqrt (2.0);
+                        const double sectionQ =
+                            kind.type == FilterType::peak ? q : std::sqrt (std::sqrt (2.0) * q) / std::sqrt (2.0);
                         const bool moderate = q >= 0.707 && std::abs (db) <= 12.0 && f <= fs / 20.0;
                         for (int k = 0; k <= 200; ++k)
                         {
                             const double fProbe = 10.0 * std::pow (0.45 * fs / 10.0, k / 200.0);
                             const double w = 2.0 * kPi * fProbe / fs;
-                            const double err =
-                                std::abs (10.0 * std::log10 (analogref::digital (c[0], w) / kind.analog (w, w0, A, sectionQ)));
+                            const double err = std::abs (
+                                10.0 * std::log10 (analogref::digital (c[0], w) / kind.analog (w, w0, A, sectionQ)));
                             const auto where = std::to_string (f) + " Hz " + std::to_string (db) + " dB q " +
                                                std::to_string (q) + " at " + std::to_string (fProbe) + " Hz";
                             if (err > worstAll)

@@ -32,11 +32,11 @@ TEST (StaticGainCompensation, PublishedEstimatesForPeaksAndShelves)
         double freq, gain, q, expected;
     };
     const Case cases[] = {
-        {FilterType::peak, 1000.0, 6.0, 0.707, -1.5011},     {FilterType::peak, 1000.0, -6.0, 0.707, 0.8182},
-        {FilterType::peak, 1000.0, 12.0, 0.707, -3.0023},    {FilterType::peak, 1000.0, 24.0, 0.707, -4.5034},
-        {FilterType::lowShelf, 100.0, 6.0, 0.707, -1.6241},  {FilterType::highShelf, 5000.0, 6.0, 0.707, -1.4444},
-        {FilterType::peak, 1000.0, 0.0, 0.707, 0.0},         {FilterType::notch, 1000.0, 12.0, 3.0, 0.0},
-        {FilterType::lowPass, 300.0, -12.0, 0.707, 0.0},     {FilterType::tiltShelf, 300.0, 9.0, 0.707, 0.0},
+        {FilterType::peak, 1000.0, 6.0, 0.707, -1.5011},    {FilterType::peak, 1000.0, -6.0, 0.707, 0.8182},
+        {FilterType::peak, 1000.0, 12.0, 0.707, -3.0023},   {FilterType::peak, 1000.0, 24.0, 0.707, -4.5034},
+        {FilterType::lowShelf, 100.0, 6.0, 0.707, -1.6241}, {FilterType::highShelf, 5000.0, 6.0, 0.707, -1.4444},
+        {FilterType::peak, 1000.0, 0.0, 0.707, 0.0},        {FilterType::notch, 1000.0, 12.0, 3.0, 0.0},
+        {FilterType::lowPass, 300.0, -12.0, 0.707, 0.0},    {FilterType::tiltShelf, 300.0, 9.0, 0.707, 0.0},
     };
     for (const auto& c : cases)
         EXPECT_NEAR (compensation (c.type, c.freq, c.gain, c.q), c.expected, 1e-4)
@@ -49,8 +49,10 @@ TEST (StaticGainCompensation, PublishedEstimatesForPeaksAndShelves)
 
 TEST (StaticGainCompensation, ShelfCornersAreClampedToTheFittedRange)
 {
-    EXPECT_EQ (compensation (FilterType::lowShelf, 10.0, 6.0, 0.707), compensation (FilterType::lowShelf, 15.0, 6.0, 0.707));
-    EXPECT_EQ (compensation (FilterType::highShelf, 100.0, -6.0, 0.707), compensation (FilterType::highShelf, 200.0, -6.0, 0.707));
+    EXPECT_EQ (compensation (FilterType::lowShelf, 10.0, 6.0, 0.707),
+               compensation (FilterType::lowShelf, 15.0, 6.0, 0.707));
+    EXPECT_EQ (compensation (FilterType::highShelf, 100.0, -6.0, 0.707),
+               compensation (FilterType::highShelf, 200.0, -6.0, 0.707));
     // Extreme bands stay finite.
     for (const double f : {10.0, 20000.0})
         for (const double q : {0.025, 25.0})
