@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/SampleRate.h"
 #include "dsp/filter/FilterType.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ public:
     template <typename Family>
     static size_t updateCoeffs (FilterType type, size_t n, double f, double fs, double gainDb, double q, Coeffs& coeffs)
     {
-        const double w0 = 2.0 * std::numbers::pi * f / fs;
+        const double w0 = 2.0 * std::numbers::pi * f / clampSampleRate (fs);
         const double gain = std::pow (10.0, gainDb / 20.0);
         return design<Family> (type, n, w0, gain, q, coeffs);
     }
@@ -39,7 +40,7 @@ public:
         a matched design would fold back into the band, so the band's top edge is the limit. */
     static double matchedW0 (double f, double fs)
     {
-        return std::min (2.0 * std::numbers::pi * f / fs, std::numbers::pi);
+        return std::min (2.0 * std::numbers::pi * f / clampSampleRate (fs), std::numbers::pi);
     }
 
     /** The dispatch on type with w0 in rad/sample and a linear gain; returns the section count (0 to N). */

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/SampleRate.h"
 #include "dsp/filter/FilterDesign.h"
 #include "dsp/filter/IdealCoeff.h"
 
@@ -58,7 +59,7 @@ public:
     /** Sample rate (Hz) that maps the band's frequency onto the display's angular frequencies. */
     void prepare (double sampleRate)
     {
-        fs.store (sampleRate);
+        fs.store (clampSampleRate (sampleRate));
         toUpdatePara.store (true);
     }
 

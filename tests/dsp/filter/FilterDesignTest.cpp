@@ -65,12 +65,13 @@ TEST (FilterDesign, SectionCountsByTypeAndOrder)
         size_t sections;
     };
     const Case cases[] = {
-        {FilterType::lowPass, 0, 0},   {FilterType::lowPass, 1, 1},   {FilterType::lowPass, 3, 1},
-        {FilterType::highPass, 3, 1},  {FilterType::highPass, 16, 8}, {FilterType::peak, 1, 0},
-        {FilterType::peak, 2, 1},      {FilterType::peak, 4, 4},      {FilterType::peak, 16, 16},
-        {FilterType::lowShelf, 1, 1},  {FilterType::lowShelf, 5, 2},  {FilterType::tiltShelf, 8, 4},
-        {FilterType::notch, 1, 0},     {FilterType::notch, 6, 3},     {FilterType::bandPass, 2, 1},
-        {FilterType::bandShelf, 1, 0}, {FilterType::bandShelf, 8, 8}, {static_cast<FilterType> (9), 4, 0},
+        {FilterType::lowPass, 0, 0},     {FilterType::lowPass, 1, 1},     {FilterType::lowPass, 3, 1},
+        {FilterType::highPass, 3, 1},    {FilterType::highPass, 16, 8},   {FilterType::peak, 1, 0},
+        {FilterType::peak, 2, 1},        {FilterType::peak, 4, 4},        {FilterType::peak, 16, 16},
+        {FilterType::lowShelf, 1, 1},    {FilterType::lowShelf, 5, 2},    {FilterType::tiltShelf, 8, 4},
+        {FilterType::notch, 1, 0},       {FilterType::notch, 6, 3},       {FilterType::bandPass, 2, 1},
+        {FilterType::bandShelf, 1, 0},   {FilterType::bandShelf, 8, 8},   {FilterType::lowPass, 40, 16},
+        {FilterType::bandShelf, 20, 16}, {FilterType::tiltShelf, 33, 16}, {static_cast<FilterType> (9), 4, 0},
     };
     for (const auto& c : cases)
     {

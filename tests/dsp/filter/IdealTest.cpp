@@ -76,3 +76,20 @@ TEST (Ideal, TinyChangesDoNotRedesignAndEmptyDesignsAreFlat)
     for (const double db : ideal.getDBs())
         EXPECT_EQ (db, 0.0);
 }
+
+TEST (Ideal, InvalidSampleRatesGiveAFiniteResponse)
+{
+    const auto ws = displayFrequencies();
+    for (const double fs : {0.0, -48000.0, 100.0})
+    {
+        Ideal<double, kMaxSections> ideal;
+        ideal.prepare (fs);
+        EXPECT_EQ (ideal.getFs(), 2000.0);
+        ideal.prepareDBSize (ws.size());
+        ideal.setFilterType (FilterType::lowShelf);
+        ideal.setGain (6.0);
+        ideal.updateMagnitude (ws);
+        for (const double db : ideal.getDBs())
+            ASSERT_TRUE (std::isfinite (db));
+    }
+}
