@@ -108,8 +108,9 @@ public:
             return 1;
         }
         const size_t k = std::min (n / 2, N - start);
+        const QSpread spread (q, n);
         for (size_t i = 0; i < k; ++i)
-            coeffs[start + i] = get2 (w0, sectionQ (q, i, n));
+            coeffs[start + i] = get2 (w0, spread (i));
         return k;
     }
 
@@ -127,8 +128,9 @@ public:
         const size_t sectionCount = n / 2;
         const double sectionGain = std::pow (gain, 1.0 / static_cast<double> (sectionCount));
         const size_t k = std::min (sectionCount, N - start);
+        const QSpread spread (q, n);
         for (size_t i = 0; i < k; ++i)
-            coeffs[start + i] = get2 (w0, sectionGain, sectionQ (q, i, n));
+            coeffs[start + i] = get2 (w0, sectionGain, spread (i));
         return k;
     }
 
@@ -160,16 +162,28 @@ public:
 
     /** Quality of section i of k = n/2 sections for a band quality q: the Butterworth Q of that section,
         scaled and spread so that the cascade's overall resonance follows q. */
-    static double sectionQ (double q, size_t i, size_t n)
+    static double sectionQ (double q, size_t i, size_t n) { return QSpread (q, n) (i); }
+
+    /** The per-band parts of sectionQ, computed once for all sections of a cascade (the same arithmetic, so the
+        same values); the designs run per sample while a band ramps. */
+    struct QSpread
     {
-        const double k = static_cast<double> (n / 2);
-        const double butterworth =
-            1.0 / (2.0 * std::cos ((2.0 * static_cast<double> (i) + 1.0) * std::numbers::pi / (4.0 * k)));
-        const double sq2q = std::numbers::sqrt2 * q;
-        const double spread = std::exp2 (12.0 * std::log10 (sq2q) * (static_cast<double> (i) - 0.5 * k + 0.5) /
-                                         std::pow (static_cast<double> (n), 1.5));
-        return butterworth * std::pow (sq2q, 1.0 / k) * spread;
-    }
+        QSpread (double q, size_t n)
+            : k (static_cast<double> (n / 2)), logTerm (12.0 * std::log10 (std::numbers::sqrt2 * q)),
+              orderTerm (std::pow (static_cast<double> (n), 1.5)), scale (std::pow (std::numbers::sqrt2 * q, 1.0 / k))
+        {
+        }
+
+        double operator() (size_t i) const
+        {
+            const double butterworth =
+                1.0 / (2.0 * std::cos ((2.0 * static_cast<double> (i) + 1.0) * std::numbers::pi / (4.0 * k)));
+            const double spread = std::exp2 (logTerm * (static_cast<double> (i) - 0.5 * k + 0.5) / orderTerm);
+            return butterworth * scale * spread;
+        }
+
+        double k, logTerm, orderTerm, scale;
+    };
 
     /** Shelf quality for a band Q: 0.707 maps to itself. */
     static double shelfQuality (double q) { return std::sqrt (std::numbers::sqrt2 * q) * 0.7071067811865475; }
