@@ -38,16 +38,16 @@ template <typename FloatType>
 void ConflictAnalyzer<FloatType>::process (const juce::AudioBuffer<FloatType>& post,
                                            const juce::AudioBuffer<FloatType>& side) noexcept
 {
-    if (! isFeeding)
+    if (!isFeeding)
         return;
-    fftAnalyzer.process ({ std::cref (post), std::cref (side) });
+    fftAnalyzer.process ({std::cref (post), std::cref (side)});
 }
 
 template <typename FloatType>
 void ConflictAnalyzer<FloatType>::run()
 {
     juce::ScopedNoDenormals noDenormals;
-    while (! threadShouldExit())
+    while (!threadShouldExit())
     {
         fftAnalyzer.run();
         updateConflicts();
@@ -122,8 +122,8 @@ void ConflictAnalyzer<FloatType>::setLeftRight (float left, float right)
 template <typename FloatType>
 void ConflictAnalyzer<FloatType>::updateGradient (juce::ColourGradient& gradient)
 {
-    gradient.point1 = { gradientLeft.load(), 0.0f };
-    gradient.point2 = { gradientRight.load(), 0.0f };
+    gradient.point1 = {gradientLeft.load(), 0.0f};
+    gradient.point2 = {gradientRight.load(), 0.0f};
     gradient.isRadial = false;
     gradient.clearColours();
 

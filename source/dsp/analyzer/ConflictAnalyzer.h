@@ -59,11 +59,11 @@ public:
     MultipleFFTAnalyzer<FloatType, 2, kPointNum> fftAnalyzer;
 
     // Any thread: atomics.
-    std::atomic<double> strength { 0.375 };
-    std::atomic<double> conflictScale { 1.0 };
-    std::atomic<bool> isON { false };
-    std::atomic<bool> isConflictReady { false };
-    std::atomic<bool> toResetConflicts { false };
+    std::atomic<double> strength{0.375};
+    std::atomic<double> conflictScale{1.0};
+    std::atomic<bool> isON{false};
+    std::atomic<bool> isConflictReady{false};
+    std::atomic<bool> toResetConflicts{false};
 
 private:
     void updateConflicts() noexcept;
@@ -71,12 +71,12 @@ private:
     // Audio thread.
     bool isFeeding = false;
     // Message thread writes, the display reads.
-    std::atomic<float> gradientLeft { 0.0f }, gradientRight { 1.0f };
+    std::atomic<float> gradientLeft{0.0f}, gradientRight{1.0f};
     // Conflict thread only.
-    std::array<float, kConflictNum> conflicts {};
+    std::array<float, kConflictNum> conflicts{};
     // Conflict thread writes, message thread reads.
-    std::array<std::atomic<float>, kConflictNum> shownConflicts {};
-    juce::Colour conflictColour { juce::Colours::red };
+    std::array<std::atomic<float>, kConflictNum> shownConflicts{};
+    juce::Colour conflictColour{juce::Colours::red};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ConflictAnalyzer)
 };

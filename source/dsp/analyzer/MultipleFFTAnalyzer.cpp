@@ -24,7 +24,7 @@ MultipleFFTAnalyzer<FloatType, FFTNum, PointNum>::MultipleFFTAnalyzer (size_t or
 {
     // Boundaries of geometrically widening groups: each boundary i0 advances while i/i0 < k.
     const auto k = std::pow (static_cast<float> (binNum), kGroupWidthExponent);
-    std::vector<size_t> boundaries { 0 };
+    std::vector<size_t> boundaries{0};
     size_t i = 1;
     while (i < binNum - 1)
     {
@@ -58,8 +58,8 @@ MultipleFFTAnalyzer<FloatType, FFTNum, PointNum>::MultipleFFTAnalyzer (size_t or
 
     groupFreqs.assign (groupStarts.size(), 0.0f);
     groupDBs.assign (groupStarts.size(), 0.0f);
-    seqMakima = std::make_unique<interpolation::SeqMakima<float>> (groupFreqs.data(), groupDBs.data(),
-                                                                   groupFreqs.size());
+    seqMakima =
+        std::make_unique<interpolation::SeqMakima<float>> (groupFreqs.data(), groupDBs.data(), groupFreqs.size());
     for (auto& s : smoothedDBs)
         s.assign (binNum, 0.0f);
     for (auto& r : resultDBs)
@@ -74,7 +74,7 @@ void MultipleFFTAnalyzer<FloatType, FFTNum, PointNum>::prepare (double newSample
 {
     const juce::SpinLock::ScopedLockType lock (analyzerLock);
 
-    if (! std::isfinite (newSampleRate) || newSampleRate <= 0.0)
+    if (!std::isfinite (newSampleRate) || newSampleRate <= 0.0)
     {
         isPrepared.store (false);
         return;
@@ -136,7 +136,7 @@ void MultipleFFTAnalyzer<FloatType, FFTNum, PointNum>::process (BufferRefs buffe
 
     for (size_t c = 0; c < FFTNum; ++c)
     {
-        if (! isChannelON[c].load())
+        if (!isChannelON[c].load())
             continue;
 
         const auto& buffer = buffers[c].get();
@@ -171,10 +171,10 @@ template <typename FloatType, size_t FFTNum, size_t PointNum>
 void MultipleFFTAnalyzer<FloatType, FFTNum, PointNum>::run() noexcept
 {
     const juce::SpinLock::ScopedLockType lock (analyzerLock);
-    if (! isPrepared.load())
+    if (!isPrepared.load())
         return;
 
-    std::array<size_t, FFTNum> onStreams {};
+    std::array<size_t, FFTNum> onStreams{};
     size_t onNum = 0;
     for (size_t c = 0; c < FFTNum; ++c)
         if (isChannelON[c].load())
@@ -259,7 +259,7 @@ void MultipleFFTAnalyzer<FloatType, FFTNum, PointNum>::run() noexcept
 
 template <typename FloatType, size_t FFTNum, size_t PointNum>
 void MultipleFFTAnalyzer<FloatType, FFTNum, PointNum>::createPath (PathRefs paths, juce::Rectangle<float> bound,
-                                                                    float minimumDB)
+                                                                   float minimumDB)
 {
     for (auto& p : paths)
         p.get().clear();
@@ -280,14 +280,14 @@ void MultipleFFTAnalyzer<FloatType, FFTNum, PointNum>::createPath (PathRefs path
     const auto width = bound.getWidth(), height = bound.getHeight(), top = bound.getY();
     for (size_t c = 0; c < FFTNum; ++c)
     {
-        if (! isChannelON[c].load())
+        if (!isChannelON[c].load())
             continue;
 
         const auto& levels = displayDBs[c];
         const auto point = [&] (size_t j)
         {
             auto y = top + height * levels[j] / minimumDB;
-            if (! std::isfinite (y))
+            if (!std::isfinite (y))
                 y = 100000.0f;
             return juce::Point<float> (width * static_cast<float> (j) * kPointStep, y);
         };

@@ -78,11 +78,11 @@ public:
     const std::vector<float>& getSmoothedDBs (size_t idx) const noexcept { return smoothedDBs[idx]; }
 
     // Owner-shared switches and hand-over (any thread: atomics; see the class comment for the arrays).
-    std::array<std::atomic<bool>, FFTNum> isChannelON {};
-    std::array<std::atomic<bool>, FFTNum> toResetSpectrum {};
-    std::array<std::atomic<bool>, FFTNum> isResultReady {};
-    std::array<std::array<float, PointNum>, FFTNum> resultDBs {};
-    std::array<std::array<float, PointNum>, FFTNum> displayDBs {};
+    std::array<std::atomic<bool>, FFTNum> isChannelON{};
+    std::array<std::atomic<bool>, FFTNum> toResetSpectrum{};
+    std::array<std::atomic<bool>, FFTNum> isResultReady{};
+    std::array<std::array<float, PointNum>, FFTNum> resultDBs{};
+    std::array<std::array<float, PointNum>, FFTNum> displayDBs{};
 
     static constexpr float kFloorDB = -240.0f;
     static constexpr float kResetDB = -144.0f;
@@ -98,7 +98,7 @@ private:
 
     // Rings: written by the audio thread, read by the analyzer thread, positions in sampleFIFO.
     std::array<std::vector<float>, FFTNum> fifoBuffers;
-    juce::AbstractFifo sampleFIFO { 1 };
+    juce::AbstractFifo sampleFIFO{1};
 
     // Analyzer thread (and prepare, under analyzerLock).
     std::array<std::vector<float>, FFTNum> sampleBuffers;
@@ -108,22 +108,22 @@ private:
     std::vector<size_t> groupStarts, groupEnds;
     std::vector<float> groupDBs;
     std::unique_ptr<interpolation::SeqMakima<float>> seqMakima;
-    std::array<float, PointNum> pointFreqs {};
-    std::array<std::array<float, PointNum>, FFTNum> interpolatedDBs {};
+    std::array<float, PointNum> pointFreqs{};
+    std::array<std::array<float, PointNum>, FFTNum> interpolatedDBs{};
     fft::FFTWEngine<float> fftEngine;
     fft::WindowFunction<float> windowFunction;
 
     // Settings: any thread, atomics read once per pass.
-    std::atomic<float> binWidth { 0.0f };
-    std::atomic<float> refreshRateHz { 60.0f };
-    std::atomic<float> tiltSlope { 4.5f };
-    std::array<std::atomic<float>, FFTNum> decayRates {};
-    std::array<std::atomic<float>, FFTNum> frameDecayRates {};
-    std::atomic<float> extraTilt { 0.0f };
-    std::atomic<float> extraSpeed { 1.0f };
-    std::atomic<size_t> fftSize { 0 };
-    std::atomic<float> sampleRate { 0.0f };
-    std::atomic<bool> isPrepared { false };
+    std::atomic<float> binWidth{0.0f};
+    std::atomic<float> refreshRateHz{60.0f};
+    std::atomic<float> tiltSlope{4.5f};
+    std::array<std::atomic<float>, FFTNum> decayRates{};
+    std::array<std::atomic<float>, FFTNum> frameDecayRates{};
+    std::atomic<float> extraTilt{0.0f};
+    std::atomic<float> extraSpeed{1.0f};
+    std::atomic<size_t> fftSize{0};
+    std::atomic<float> sampleRate{0.0f};
+    std::atomic<bool> isPrepared{false};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultipleFFTAnalyzer)
 };

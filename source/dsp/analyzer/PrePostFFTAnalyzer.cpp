@@ -30,17 +30,17 @@ void PrePostFFTAnalyzer<FloatType>::process (const juce::AudioBuffer<FloatType>&
         for (auto& r : fftAnalyzer.toResetSpectrum)
             r.store (true);
 
-    if (! isFeeding)
+    if (!isFeeding)
         return;
 
-    fftAnalyzer.process ({ std::cref (pre), std::cref (post), std::cref (side) });
+    fftAnalyzer.process ({std::cref (pre), std::cref (post), std::cref (side)});
 }
 
 template <typename FloatType>
 void PrePostFFTAnalyzer<FloatType>::run()
 {
     juce::ScopedNoDenormals noDenormals;
-    while (! threadShouldExit())
+    while (!threadShouldExit())
     {
         fftAnalyzer.run();
         isPathReady.store (true);
@@ -55,7 +55,7 @@ void PrePostFFTAnalyzer<FloatType>::handleAsyncUpdate()
 {
     if (isON.load())
     {
-        if (! isThreadRunning())
+        if (!isThreadRunning())
             startThread (juce::Thread::Priority::low);
         else
             notify();
@@ -100,7 +100,7 @@ template <typename FloatType>
 void PrePostFFTAnalyzer<FloatType>::createPath (juce::Path& prePath, juce::Path& postPath, juce::Path& sidePath,
                                                 juce::Rectangle<float> bound, float minimumDB)
 {
-    fftAnalyzer.createPath ({ std::ref (prePath), std::ref (postPath), std::ref (sidePath) }, bound, minimumDB);
+    fftAnalyzer.createPath ({std::ref (prePath), std::ref (postPath), std::ref (sidePath)}, bound, minimumDB);
     isPathReady.store (false);
 }
 

@@ -53,9 +53,9 @@ public:
     MultipleFFTAnalyzer<FloatType, 3, kPointNum> fftAnalyzer;
 
     // Any thread: atomics.
-    std::atomic<bool> isON { false };
-    std::atomic<bool> isPreON { true }, isPostON { true }, isSideON { false };
-    std::atomic<bool> isPathReady { false };
+    std::atomic<bool> isON{false};
+    std::atomic<bool> isPreON{true}, isPostON{true}, isSideON{false};
+    std::atomic<bool> isPathReady{false};
 
 private:
     void publishSwitches();
@@ -63,7 +63,7 @@ private:
     // Audio thread.
     bool isFeeding = false;
     // Any thread: a switch changed, the next feed restarts every stream's smoothing.
-    std::atomic<bool> toResetAll { false };
+    std::atomic<bool> toResetAll{false};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PrePostFFTAnalyzer)
 };

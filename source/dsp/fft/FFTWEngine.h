@@ -41,7 +41,7 @@ private:
     void release() noexcept;
 
     size_t size = 0;
-    void* plan = nullptr;              // fftwf_plan, in place on workBuffer
-    FloatType* workBuffer = nullptr;   // size + 2 floats, SIMD-aligned by FFTW
+    void* plan = nullptr;            // fftwf_plan, in place on workBuffer
+    FloatType* workBuffer = nullptr; // size + 2 floats, SIMD-aligned by FFTW
 };
 } // namespace kwdsp::fft

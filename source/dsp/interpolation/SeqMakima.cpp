@@ -79,9 +79,9 @@ void SeqMakima<FloatType>::eval (const FloatType* queryXs, FloatType* output, si
         const auto h = knotXs[k + 1] - knotXs[k];
         const auto t = (x - knotXs[k]) / h;
         const auto u = FloatType (1) - t;
-        output[q] = knotYs[k] * (FloatType (1) + FloatType (2) * t) * u * u
-                    + knotYs[k + 1] * t * t * (FloatType (3) - FloatType (2) * t) + h * derivatives[k] * t * u * u
-                    + h * derivatives[k + 1] * t * t * (t - FloatType (1));
+        output[q] = knotYs[k] * (FloatType (1) + FloatType (2) * t) * u * u +
+                    knotYs[k + 1] * t * t * (FloatType (3) - FloatType (2) * t) + h * derivatives[k] * t * u * u +
+                    h * derivatives[k + 1] * t * t * (t - FloatType (1));
     }
 }
 

@@ -10,7 +10,7 @@ namespace kwdsp::analyzer::test
 inline bool waitFor (const std::atomic<bool>& flag, int timeoutMs = 5000)
 {
     const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
-    while (! flag.load())
+    while (!flag.load())
     {
         if (juce::Time::getMillisecondCounter() > end)
             return false;
@@ -23,7 +23,7 @@ template <typename Predicate>
 bool waitUntil (Predicate predicate, int timeoutMs = 5000)
 {
     const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
-    while (! predicate())
+    while (!predicate())
     {
         if (juce::Time::getMillisecondCounter() > end)
             return false;

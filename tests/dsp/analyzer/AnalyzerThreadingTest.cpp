@@ -28,14 +28,14 @@ TEST (AnalyzerThreading, AudioDisplayAndSettingsThreadsRunTogether)
     conflict.startThread (juce::Thread::Priority::low);
     prePost.handleAsyncUpdate();
 
-    std::atomic<bool> stop { false };
+    std::atomic<bool> stop{false};
     std::thread audio (
         [&]
         {
             SineSource sine;
             sine.frequency = 100.0 * 48000.0 / 4096.0;
             juce::AudioBuffer<double> block (2, 48);
-            while (! stop.load())
+            while (!stop.load())
             {
                 sine.fill (block);
                 prePost.prepareBuffer();
@@ -48,11 +48,11 @@ TEST (AnalyzerThreading, AudioDisplayAndSettingsThreadsRunTogether)
     std::thread display (
         [&]
         {
-            while (! stop.load())
+            while (!stop.load())
             {
                 juce::Path pre, post, side;
                 if (prePost.isPathReady.load())
-                    prePost.createPath (pre, post, side, { 0.0f, 0.0f, 800.0f, 400.0f }, -72.0f);
+                    prePost.createPath (pre, post, side, {0.0f, 0.0f, 800.0f, 400.0f}, -72.0f);
                 prePost.notify(); // the worker's per-frame wake-up
                 std::this_thread::sleep_for (std::chrono::milliseconds (2));
             }
@@ -100,11 +100,11 @@ TEST (AnalyzerThreading, PreparingWhilePassesRunNeverTearsAPass)
     prePost.handleAsyncUpdate();
     conflict.startThread (juce::Thread::Priority::low);
 
-    std::atomic<bool> stop { false };
+    std::atomic<bool> stop{false};
     std::thread display (
         [&]
         {
-            while (! stop.load())
+            while (!stop.load())
             {
                 prePost.notify();
                 conflict.notify();
@@ -112,7 +112,7 @@ TEST (AnalyzerThreading, PreparingWhilePassesRunNeverTearsAPass)
             }
         });
 
-    const double rates[] = { 96000.0, 44100.0, 192000.0, 48000.0, 88200.0, 384000.0 };
+    const double rates[] = {96000.0, 44100.0, 192000.0, 48000.0, 88200.0, 384000.0};
     for (int round = 0; round < 24; ++round)
     {
         const auto rate = rates[round % 6];

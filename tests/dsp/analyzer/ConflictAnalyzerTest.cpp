@@ -43,7 +43,7 @@ struct ConflictRig
             EXPECT_NEAR (analyzer.getShownConflict (k), expected, tolerance) << what << " group " << k;
     }
 
-    Conflict analyzer { 12 };
+    Conflict analyzer{12};
 };
 } // namespace
 
@@ -97,8 +97,8 @@ TEST (ConflictAnalyzer, StrengthSetsTheThreshold)
         const auto x = (double (level) - t) / (0.001 - t);
         return x < 0.01 ? -1.0f : float (std::min (x, 0.75));
     };
-    for (const auto c : { Case { 1.0, -10.0f, xFor (1.0, -10.0f) }, Case { 0.75, -10.0f, xFor (0.75, -10.0f) },
-                          Case { 0.36, -10.0f, -1.0f }, Case { 0.0, -10.0f, -1.0f }, Case { 0.0, 3.0f, 0.75f } })
+    for (const auto c : {Case{1.0, -10.0f, xFor (1.0, -10.0f)}, Case{0.75, -10.0f, xFor (0.75, -10.0f)},
+                         Case{0.36, -10.0f, -1.0f}, Case{0.0, -10.0f, -1.0f}, Case{0.0, 3.0f, 0.75f}})
     {
         ConflictRig rig;
         rig.analyzer.setStrength (c.strength);

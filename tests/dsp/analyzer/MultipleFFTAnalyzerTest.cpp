@@ -30,7 +30,7 @@ struct Rig
         for (int done = 0; done < samples; done += blockSize)
         {
             source.fill (block);
-            analyzer.process ({ std::cref (block), std::cref (block), std::cref (block) });
+            analyzer.process ({std::cref (block), std::cref (block), std::cref (block)});
             if (++blocks % blocksPerPass == 0)
                 analyzer.run();
         }
@@ -69,7 +69,7 @@ TEST (MultipleFFTAnalyzer, BinGroupsPerBaseOrder)
     {
         size_t order, groups, lastSingleBin;
     };
-    for (const auto c : { Case { 11, 177, 46 }, Case { 12, 195, 42 }, Case { 13, 210, 38 } })
+    for (const auto c : {Case{11, 177, 46}, Case{12, 195, 42}, Case{13, 210, 38}})
     {
         Analyzer analyzer (c.order);
         const auto& starts = analyzer.getGroupStarts();
@@ -126,9 +126,8 @@ TEST (MultipleFFTAnalyzer, FFTSizeFollowsTheSampleRateWhileGroupsStay)
     };
     Analyzer analyzer (12);
     const auto groups = analyzer.getGroupStarts().size();
-    for (const auto c : { Case { 44100.0, 4096 }, Case { 48000.0, 4096 }, Case { 50000.0, 4096 },
-                          Case { 50001.0, 8192 }, Case { 96000.0, 8192 }, Case { 192000.0, 16384 },
-                          Case { 384000.0, 32768 }, Case { 48000.0, 4096 } })
+    for (const auto c : {Case{44100.0, 4096}, Case{48000.0, 4096}, Case{50000.0, 4096}, Case{50001.0, 8192},
+                         Case{96000.0, 8192}, Case{192000.0, 16384}, Case{384000.0, 32768}, Case{48000.0, 4096}})
     {
         analyzer.prepare (c.sampleRate);
         EXPECT_EQ (analyzer.getFFTSize(), c.fftSize) << c.sampleRate;
@@ -148,7 +147,7 @@ TEST (MultipleFFTAnalyzer, BinCentredFullScaleSineReadsZeroDecibelsAfterEveryRep
     // Both channels of the stream add; the periodic Hann window scaled by 1/N sums to (N+1)/N,
     // so the peak bin reads 20·log10((N+1)/N) ≈ 0 dB and its neighbours half of that (−6.02 dB).
     Rig rig;
-    for (const double sampleRate : { 48000.0, 96000.0, 44100.0, 192000.0 })
+    for (const double sampleRate : {48000.0, 96000.0, 44100.0, 192000.0})
     {
         rig.analyzer.prepare (sampleRate);
         const auto n = rig.analyzer.getFFTSize();
@@ -229,10 +228,9 @@ TEST (MultipleFFTAnalyzer, FrameDecayFollowsRefreshRateAndSpeed)
     };
     const auto formula = [] (double rate, double hz, double speed)
     { return std::pow (1.0 + speed * (rate - 1.0), (48000.0 / 2048.0) / hz); };
-    for (const auto c : { Case { 0.95f, 60.0f, 1.0f, 0.98016 }, Case { 0.95f, 25.0f, 1.0f, 0.95305 },
-                          Case { 0.95f, 23.4375f, 1.0f, 0.95 }, Case { 1.0f, 60.0f, 1.0f, 1.0 },
-                          Case { 0.9f, 60.0f, 0.0f, 1.0 }, Case { 0.95f, 23.4375f, 2.0f, 0.9 },
-                          Case { 0.0f, 60.0f, 1.0f, 0.0 } })
+    for (const auto c : {Case{0.95f, 60.0f, 1.0f, 0.98016}, Case{0.95f, 25.0f, 1.0f, 0.95305},
+                         Case{0.95f, 23.4375f, 1.0f, 0.95}, Case{1.0f, 60.0f, 1.0f, 1.0}, Case{0.9f, 60.0f, 0.0f, 1.0},
+                         Case{0.95f, 23.4375f, 2.0f, 0.9}, Case{0.0f, 60.0f, 1.0f, 0.0}})
     {
         Analyzer analyzer (12);
         analyzer.setExtraSpeed (c.extraSpeed);
@@ -247,7 +245,7 @@ TEST (MultipleFFTAnalyzer, MeasuredDecayPerPassMatchesTheFrameDecay)
 {
     // After a sine stops, every bin falls geometrically towards the −240 dB floor, and so does
     // every output point: grouping and makima commute with scaling about a common level.
-    for (const float refreshHz : { 60.0f, 25.0f })
+    for (const float refreshHz : {60.0f, 25.0f})
     {
         Rig rig;
         rig.analyzer.setTiltSlope (0.0f);
@@ -378,7 +376,7 @@ TEST (MultipleFFTAnalyzer, CreatePathMapsLevelsOntoTheBounds)
 
     juce::Path pre, post, side;
     side.addRectangle (0, 0, 1, 1);
-    analyzer.createPath ({ std::ref (pre), std::ref (post), std::ref (side) }, { 0.0f, 0.0f, 500.0f, 200.0f }, -72.0f);
+    analyzer.createPath ({std::ref (pre), std::ref (post), std::ref (side)}, {0.0f, 0.0f, 500.0f, 200.0f}, -72.0f);
 
     EXPECT_FALSE (analyzer.isResultReady[0].load());
     EXPECT_TRUE (analyzer.isResultReady[2].load()) << "a switched-off stream's result is left alone";
@@ -396,7 +394,7 @@ TEST (MultipleFFTAnalyzer, CreatePathMapsLevelsOntoTheBounds)
         while (it.next())
         {
             const auto isCubic = it.elementType == juce::Path::Iterator::cubicTo;
-            list.push_back ({ it.elementType, isCubic ? it.x3 : it.x1, isCubic ? it.y3 : it.y1 });
+            list.push_back ({it.elementType, isCubic ? it.x3 : it.x1, isCubic ? it.y3 : it.y1});
         }
         return list;
     };
@@ -415,4 +413,23 @@ TEST (MultipleFFTAnalyzer, CreatePathMapsLevelsOntoTheBounds)
     const auto postElements = elements (post);
     ASSERT_EQ (postElements.size(), preElements.size());
     EXPECT_FLOAT_EQ (postElements[20].y, 200.0f);
+}
+
+TEST (MultipleFFTAnalyzer, UnusableSampleRateLeavesTheAnalyzerIdle)
+{
+    // A zero bin width would collapse every interpolation knot onto 0 Hz.
+    Analyzer analyzer (12);
+    analyzer.isChannelON[0] = true;
+    for (const double rate : { 0.0, -48000.0, std::numeric_limits<double>::quiet_NaN() })
+    {
+        analyzer.prepare (48000.0);
+        analyzer.prepare (rate);
+        analyzer.run();
+        EXPECT_FALSE (analyzer.isResultReady[0].load()) << rate;
+    }
+    analyzer.prepare (48000.0);
+    analyzer.run();
+    EXPECT_TRUE (analyzer.isResultReady[0].load());
+    for (const auto v : analyzer.resultDBs[0])
+        ASSERT_TRUE (std::isfinite (v));
 }

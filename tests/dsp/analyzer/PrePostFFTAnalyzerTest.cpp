@@ -55,7 +55,7 @@ TEST (PrePostFFTAnalyzer, FeedsOnlyWhileWantedAndSideStaysEmptyByDefault)
     EXPECT_LT (analyzer.fftAnalyzer.getSmoothedDBs (1)[30], -200.0f);
 
     juce::Path pre, post, side;
-    analyzer.createPath (pre, post, side, { 0.0f, 0.0f, 400.0f, 300.0f }, -72.0f); // takes the silent result
+    analyzer.createPath (pre, post, side, {0.0f, 0.0f, 400.0f, 300.0f}, -72.0f); // takes the silent result
 
     analyzer.setON (true);
     feedBlocks (analyzer, sine, 240, 40);
@@ -63,7 +63,7 @@ TEST (PrePostFFTAnalyzer, FeedsOnlyWhileWantedAndSideStaysEmptyByDefault)
     EXPECT_NEAR (analyzer.fftAnalyzer.getSmoothedDBs (1)[30], 0.0f, 0.01f);
 
     analyzer.isPathReady = true;
-    analyzer.createPath (pre, post, side, { 0.0f, 0.0f, 400.0f, 300.0f }, -72.0f);
+    analyzer.createPath (pre, post, side, {0.0f, 0.0f, 400.0f, 300.0f}, -72.0f);
     EXPECT_FALSE (analyzer.isPathReady.load());
     EXPECT_FALSE (pre.isEmpty());
     EXPECT_FALSE (post.isEmpty());
@@ -128,7 +128,7 @@ TEST (PrePostFFTAnalyzer, EachWakeUpRunsAPassAndHidingStopsTheThread)
     {
         ASSERT_TRUE (waitFor (analyzer.isPathReady));
         juce::Path pre, post, side;
-        analyzer.createPath (pre, post, side, { 0.0f, 0.0f, 400.0f, 300.0f }, -72.0f);
+        analyzer.createPath (pre, post, side, {0.0f, 0.0f, 400.0f, 300.0f}, -72.0f);
         feedBlocks (analyzer, sine, 20);
         analyzer.handleAsyncUpdate();
     }

@@ -50,7 +50,7 @@ TEST (FFTWEngine, MatchesDirectDFTAcrossReplans)
 {
     FFTWEngine<float> engine;
     EXPECT_EQ (engine.getSize(), 0u);
-    for (size_t order : { 6u, 9u, 4u, 9u })
+    for (size_t order : {6u, 9u, 4u, 9u})
     {
         engine.setOrder (order);
         ASSERT_EQ (engine.getSize(), size_t (1) << order);
@@ -81,7 +81,7 @@ TEST (FFTWEngine, PlansFromManyThreadsAtOnce)
 {
     // The planner is shared by every engine in the process; concurrent preparation must be safe.
     std::vector<std::thread> threads;
-    std::atomic<int> failures { 0 };
+    std::atomic<int> failures{0};
     for (int t = 0; t < 4; ++t)
         threads.emplace_back (
             [t, &failures]

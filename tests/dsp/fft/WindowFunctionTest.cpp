@@ -7,7 +7,7 @@
 
 TEST (WindowFunction, PeriodicNormalisedHannScaledByInverseSize)
 {
-    for (size_t n : { 2048u, 4096u, 16384u })
+    for (size_t n : {2048u, 4096u, 16384u})
     {
         kwdsp::fft::WindowFunction<float> window;
         window.setWindow (n, kwdsp::fft::WindowFunction<float>::Method::hann, 1.0f / float (n), true, true, 0.0f);

@@ -9,12 +9,12 @@ using kwdsp::interpolation::SeqMakima;
 
 TEST (SeqMakima, PassesThroughKnotsAndClampsOutside)
 {
-    const std::vector<float> xs { 1.0f, 2.0f, 4.0f, 5.0f, 7.0f, 8.0f };
-    const std::vector<float> ys { 3.0f, -1.0f, 2.0f, 2.5f, 0.0f, 1.0f };
+    const std::vector<float> xs{1.0f, 2.0f, 4.0f, 5.0f, 7.0f, 8.0f};
+    const std::vector<float> ys{3.0f, -1.0f, 2.0f, 2.5f, 0.0f, 1.0f};
     SeqMakima<float> makima (xs.data(), ys.data(), xs.size());
     makima.prepare();
 
-    std::vector<float> queries { -5.0f, 1.0f };
+    std::vector<float> queries{-5.0f, 1.0f};
     queries.insert (queries.end(), xs.begin() + 1, xs.end());
     queries.push_back (100.0f);
     std::vector<float> out (queries.size());
@@ -55,8 +55,8 @@ TEST (SeqMakima, ReproducesALineInsideAndLeavesTheEndsFlat)
 
 TEST (SeqMakima, StepDoesNotOvershootAndFlatRunsStayFlat)
 {
-    const std::vector<float> xs { 0, 1, 2, 3, 4, 5, 6, 7 };
-    const std::vector<float> ys { 0, 0, 0, 0, 1, 1, 1, 1 };
+    const std::vector<float> xs{0, 1, 2, 3, 4, 5, 6, 7};
+    const std::vector<float> ys{0, 0, 0, 0, 1, 1, 1, 1};
     SeqMakima<float> makima (xs.data(), ys.data(), xs.size());
     makima.prepare();
 
@@ -88,7 +88,7 @@ TEST (SeqMakima, FollowsRewrittenKnotsAfterPrepare)
         xs[i] = float (i) * 0.25f;
     SeqMakima<float> makima (xs.data(), ys.data(), xs.size());
 
-    for (float frequency : { 0.5f, 1.0f })
+    for (float frequency : {0.5f, 1.0f})
     {
         for (size_t i = 0; i < xs.size(); ++i)
             ys[i] = std::sin (frequency * xs[i]);
