@@ -177,7 +177,7 @@ TEST (BinaryData, HoldsEveryListedResource)
     EXPECT_EQ (counts["png"], 97);
     EXPECT_EQ (counts["svg"], 41);
     EXPECT_EQ (counts["ttf"], 2);
-    EXPECT_LE (counts["preset"], 36);
+    EXPECT_EQ (counts["preset"], 36);
     EXPECT_EQ (counts["xml"], 6);
 
     for (const auto& name : expectedImages())

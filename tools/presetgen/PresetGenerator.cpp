@@ -218,15 +218,15 @@ std::vector<Preset> factoryPresets()
 //==============================================================================
 struct CurveTables
 {
-    std::array<float, GridCache::kTableSize> knee {}, thresh {}, ratio {};
+    std::array<float, kwp::GridCache::kTableSize> knee {}, thresh {}, ratio {};
 };
 
-bool loadTable (const juce::File& file, std::array<float, GridCache::kTableSize>& table)
+bool loadTable (const juce::File& file, std::array<float, kwp::GridCache::kTableSize>& table)
 {
     const auto xml = juce::XmlDocument::parse (file);
     if (xml == nullptr)
         return false;
-    GridCache cache;
+    kwp::GridCache cache;
     cache.loadCurvePreset (juce::ValueTree::fromXml (*xml));
     if (cache.hasLoadError() || cache.getPointNum() == 0)
         return false;
