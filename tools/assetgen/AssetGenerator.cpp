@@ -146,6 +146,7 @@ struct Output
 {
     juce::File folder;
     std::vector<std::pair<juce::String, juce::Image>> written;
+    std::vector<std::pair<juce::String, juce::String>> icons;
     int pngCount = 0;
     int svgCount = 0;
     juce::int64 pngBytes = 0;
@@ -168,6 +169,7 @@ struct Output
         text << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << size << "\" height=\"" << size
              << "\" viewBox=\"0 0 " << size << " " << size << "\">" << body << "</svg>\n";
         write (name, juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()));
+        icons.emplace_back (name, text);
         ++svgCount;
     }
 
@@ -823,6 +825,34 @@ void writeContactSheet (const Output& out, const juce::File& file)
                               frame * fh, image.getWidth(), fh);
             }
             y += fh + 10;
+        }
+    }
+
+    // and the icons, drawn at 64 px on the background colour
+    auto iconSheet = makeImage (10 * 150, ((int) out.icons.size() / 10 + 1) * 100, true);
+    {
+        juce::Graphics ig (iconSheet);
+        ig.fillAll (palette::background);
+        for (size_t i = 0; i < out.icons.size(); ++i)
+        {
+            const auto& [name, svgText] = out.icons[i];
+            const int x = (int) (i % 10) * 150, y = (int) (i / 10) * 100;
+            if (auto drawable = juce::Drawable::createFromImageData (svgText.toRawUTF8(), svgText.getNumBytesAsUTF8()))
+                drawable->drawWithin (ig, juce::Rectangle<float> ((float) x + 43, (float) y + 8, 64, 64), juce::RectanglePlacement::centred, 1.0f);
+            ig.setColour (juce::Colours::white);
+            ig.setFont (11.0f);
+            ig.drawText (name, x, y + 76, 150, 16, juce::Justification::centred, true);
+        }
+    }
+
+    for (const auto& [target, picture] : { std::pair { file.getSiblingFile (file.getFileNameWithoutExtension() + "-icons.png"), iconSheet } })
+    {
+        juce::FileOutputStream stream (target);
+        if (stream.openedOk())
+        {
+            stream.setPosition (0);
+            stream.truncate();
+            juce::PNGImageFormat().writeImageToStream (picture, stream);
         }
     }
 
