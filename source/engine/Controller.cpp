@@ -1,0 +1,823 @@
+#include "engine/Controller.h"
+
+#include <cmath>
+
+#include "parameters/ParameterUtils.h"
+
+namespace kwp
+{
+namespace
+{
+/** Sub-block length in samples for a sample rate: 1 ms, at least one sample. */
+int subBlockLengthFor (double fs)
+{
+    return std::max (1, static_cast<int> (fs * 0.001));
+}
+
+template <typename ParamType>
+ParamType* findParameter (juce::AudioProcessorValueTreeState& tree, const juce::String& id)
+{
+    return dynamic_cast<ParamType*> (tree.getParameter (id));
+}
+
+/** Points a buffer at channels [firstChannel, firstChannel + numChannels) of another one. */
+template <typename FloatType>
+void referTo (juce::AudioBuffer<FloatType>& view, FloatType* const* channels, int numChannels, int start, int numSamples)
+{
+    view.setDataToReferTo (channels, numChannels, start, numSamples);
+}
+} // namespace
+
+template <typename FloatType>
+Controller<FloatType>::Controller (juce::AudioProcessor& processor,
+                                   juce::AudioProcessorValueTreeState& parameters,
+                                   kwstate::PresetManager& presetManager,
+                                   size_t fftOrder)
+    : processorRef (processor),
+      presetManagerRef (presetManager),
+      filters { { kwdsp::filter::DynamicIIR<FloatType, kSectionNum> (bFilters[0], tFilters[0]),
+                  kwdsp::filter::DynamicIIR<FloatType, kSectionNum> (bFilters[1], tFilters[1]),
+                  kwdsp::filter::DynamicIIR<FloatType, kSectionNum> (bFilters[2], tFilters[2]),
+                  kwdsp::filter::DynamicIIR<FloatType, kSectionNum> (bFilters[3], tFilters[3]),
+                  kwdsp::filter::DynamicIIR<FloatType, kSectionNum> (bFilters[4], tFilters[4]),
+                  kwdsp::filter::DynamicIIR<FloatType, kSectionNum> (bFilters[5], tFilters[5]),
+                  kwdsp::filter::DynamicIIR<FloatType, kSectionNum> (bFilters[6], tFilters[6]),
+                  kwdsp::filter::DynamicIIR<FloatType, kSectionNum> (bFilters[7], tFilters[7]) } },
+      compensations { { kwdsp::filter::StaticGainCompensation<FloatType> (bFilters[0]),
+                        kwdsp::filter::StaticGainCompensation<FloatType> (bFilters[1]),
+                        kwdsp::filter::StaticGainCompensation<FloatType> (bFilters[2]),
+                        kwdsp::filter::StaticGainCompensation<FloatType> (bFilters[3]),
+                        kwdsp::filter::StaticGainCompensation<FloatType> (bFilters[4]),
+                        kwdsp::filter::StaticGainCompensation<FloatType> (bFilters[5]),
+                        kwdsp::filter::StaticGainCompensation<FloatType> (bFilters[6]),
+                        kwdsp::filter::StaticGainCompensation<FloatType> (bFilters[7]) } },
+      prePostAnalyzer (fftOrder),
+      conflictAnalyzer (fftOrder)
+{
+    mixer.prepare (48000.0, 512, kDefaultMaxWetLatency);
+    globalMixParameter = parameters.getParameter ("globalMix");
+
+    crestFreqManager.setGroups ({ { "Attack", 4 }, { "Release", 4 } });
+    crestFreqManager.loadPresetText (presetManagerRef.getEmbeddedText ("def_att.xml"), 0);
+    crestFreqManager.loadPresetText (presetManagerRef.getEmbeddedText ("def_rel.xml"), 1);
+
+    for (size_t b = 0; b < kBandNum; ++b)
+    {
+        const auto id = [b] (const char* stem) { return kwp::appendSuffix (stem, b); };
+        filters[b].getAttackHandler().setParams (crestFreqManager, "Attack",
+                                                 findParameter<juce::AudioParameterFloat> (parameters, id ("attack")),
+                                                 findParameter<juce::AudioParameterFloat> (parameters, id ("targetAttackParam")),
+                                                 findParameter<juce::AudioParameterFloat> (parameters, id ("attackPeakSmoothParam")),
+                                                 findParameter<juce::AudioParameterFloat> (parameters, id ("attackRmsSmoothParam")),
+                                                 findParameter<juce::AudioParameterFloat> (parameters, id ("attackMixParam")),
+                                                 findParameter<juce::AudioParameterChoice> (parameters, id ("autoAttack")));
+        filters[b].getReleaseHandler().setParams (crestFreqManager, "Release",
+                                                  findParameter<juce::AudioParameterFloat> (parameters, id ("release")),
+                                                  findParameter<juce::AudioParameterFloat> (parameters, id ("targetReleaseParam")),
+                                                  findParameter<juce::AudioParameterFloat> (parameters, id ("releasePeakSmoothParam")),
+                                                  findParameter<juce::AudioParameterFloat> (parameters, id ("releaseRmsSmoothParam")),
+                                                  findParameter<juce::AudioParameterFloat> (parameters, id ("releaseMixParam")),
+                                                  findParameter<juce::AudioParameterChoice> (parameters, id ("autoRelease")));
+    }
+
+    // The solo band pass runs as a state-variable cascade: it stays smooth while its centre glides.
+    soloFilter.setFilterStructure (1);
+}
+
+template <typename FloatType>
+Controller<FloatType>::~Controller()
+{
+    cancelPendingUpdate();
+}
+
+//==============================================================================
+template <typename FloatType>
+void Controller<FloatType>::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    const double fs = spec.sampleRate;
+    const auto maxBlock = static_cast<int> (spec.maximumBlockSize);
+
+    // Computed in single precision so the capacity matches the parameter range end exactly (961 at 48 kHz).
+    lookaheadCapacity = static_cast<int> (static_cast<float> (fs) * (kMaxLookaheadMs * 0.001f)) + 1;
+    lookaheadDelay.setMaximumDelayInSamples (lookaheadCapacity);
+    lookaheadDelay.prepare ({ fs, spec.maximumBlockSize, 2 });
+
+    fixedBuffer.prepare ({ fs, spec.maximumBlockSize, 4 });
+    sampleRate.store (fs);
+
+    // Below 2 kHz the 1 ms sub-block would be 0 or 1 sample; one sample is the shortest that still advances.
+    subBlockSize = subBlockLengthFor (fs);
+    maxBlockSize = std::max (1, maxBlock);
+
+    // The dry path must be able to follow the longest latency the parameters allow at this rate,
+    // which exceeds 1024 samples above about 48 kHz.
+    maxDryLatency = std::max (kDefaultMaxWetLatency, lookaheadCapacity + subBlockSize);
+    mixer.prepare (fs, maxBlockSize, maxDryLatency);
+    currentDryLatency = -1;
+
+    fixedBuffer.setSubBufferSize (subBlockSize);
+    currentIsZeroLatency = false;
+    const juce::dsp::ProcessSpec subSpec { fs, static_cast<juce::uint32> (subBlockSize), 2 };
+
+    const auto maxRmsSeconds = static_cast<double> (kMaxRmsMs * 0.001f);
+    for (auto& f : filters)
+        f.getTracker().setMaximumTime (maxRmsSeconds);
+    for (auto& f : filters)
+        f.prepare (subSpec);
+
+    for (auto& f : idleFilters)
+        f.setFs (fs);
+    for (auto& f : idealFilters)
+        f.prepare (fs);
+
+    soloFilter.requestReset();
+    soloFilter.setFilterType (kwdsp::filter::FilterType::bandPass);
+    soloFilter.requestUpdate();
+    soloFilter.prepare (subSpec);
+
+    outputGain.prepare (subSpec, 0.05);
+    autoGain.prepare (subSpec, 1.0);
+    for (auto& g : groupGains)
+        g.prepare (subSpec, 0.05);
+
+    prePostAnalyzer.fftAnalyzer.prepare (fs);
+    conflictAnalyzer.fftAnalyzer.prepare (fs);
+
+    preBuffer.setSize (2, subBlockSize);
+    sideBuffer.setSize (2, subBlockSize);
+
+    loudnessMatcher.prepare (subSpec);
+
+    for (auto& t : groupTrackers)
+        t.prepare (fs);
+
+    toUpdateLRs.store (true);
+    triggerAsyncUpdate();
+}
+
+template <typename FloatType>
+void Controller<FloatType>::handleAsyncUpdate()
+{
+    const int newLatency = lookaheadDelay.getDelaySamples() + (isZeroLatency.load() ? 0 : fixedBuffer.getLatency());
+    latency.store (newLatency);
+    processorRef.setLatencySamples (newLatency);
+}
+
+template <typename FloatType>
+void Controller<FloatType>::setDynamicON (bool isOn, size_t idx)
+{
+    if (idx >= kBandNum)
+        return;
+    filters[idx].setDynamicON (isOn);
+
+    const double g = bFilters[idx].getGain();
+    const double q = bFilters[idx].getQ();
+    auto& mainFilter = filters[idx].getMainFilter();
+    mainFilter.setGain (g);
+    mainFilter.setQ (q);
+    idleFilters[idx].setGain (g);
+    idleFilters[idx].setQ (q);
+    idealFilters[idx].setGain (g);
+    idealFilters[idx].setQ (q);
+
+    toUpdateDynamicON.store (true);
+}
+
+template <typename FloatType>
+void Controller<FloatType>::syncParaHelpersAfterPresetLoad()
+{
+    for (auto& f : filters)
+    {
+        for (auto* handler : { &f.getAttackHandler(), &f.getReleaseHandler() })
+        {
+            auto* mainParameter = handler->getMainParameter();
+            auto* timeParameter = handler->getTimeParameter();
+            if (mainParameter == nullptr || timeParameter == nullptr)
+                continue;
+            const float v = timeParameter->convertTo0to1 (timeParameter->get());
+            static_cast<juce::AudioProcessorParameter*> (mainParameter)->setValue (v);
+            mainParameter->sendValueChangedMessageToListeners (v);
+        }
+    }
+}
+
+//==============================================================================
+template <typename FloatType>
+void Controller<FloatType>::process (juce::AudioBuffer<FloatType>& buffer)
+{
+    const int numSamples = buffer.getNumSamples();
+    if (numSamples <= 0 || buffer.getNumChannels() < 4 || maxBlockSize <= 0)
+        return;
+
+    juce::ScopedNoDenormals noDenormals;
+    takeOverPendingState();
+
+    // A host block longer than the prepared size is walked in prepared-size pieces, so the FIFOs,
+    // the look-ahead and the dry path never see more than they were sized for.
+    for (int start = 0; start < numSamples; start += maxBlockSize)
+        processChunk (buffer, start, std::min (maxBlockSize, numSamples - start));
+}
+
+template <typename FloatType>
+void Controller<FloatType>::takeOverPendingState()
+{
+    for (auto* group : crestFreqManager.getGroups())
+        group->updateCurrentValues();
+
+    currentIsEditorOn = isEditorOn.load();
+
+    if (const int structure = filterStructure.load(); structure != currentFilterStructure)
+    {
+        currentFilterStructure = structure;
+        for (size_t i = 0; i < kBandNum; ++i)
+        {
+            filters[i].setFilterStructure (structure == 0 ? 0 : 2);
+            // Re-ramping to the base values makes every band redesign in the new structure.
+            auto& mainFilter = filters[i].getMainFilter();
+            mainFilter.setGain (bFilters[i].getGain());
+            mainFilter.setQ (bFilters[i].getQ());
+        }
+        toUpdateLRs.store (true);
+    }
+
+    if (toUpdateDynamicON.exchange (false))
+    {
+        dynamicBands.clear();
+        for (size_t i = 0; i < kBandNum; ++i)
+            if (filters[i].getDynamicON())
+                dynamicBands.add (i);
+    }
+
+    if (toUpdateLRs.exchange (false))
+    {
+        useLR = false;
+        useMS = false;
+        for (auto* list : { &stereoBands, &leftBands, &rightBands, &midBands, &sideBands })
+            list->clear();
+        for (size_t i = 0; i < kBandNum; ++i)
+        {
+            if (! isActive[i].load())
+                continue;
+            currentLRTypes[i] = lrTypes[i].load();
+            switch (currentLRTypes[i])
+            {
+                case 0: stereoBands.add (i); break;
+                case 1: leftBands.add (i); useLR = true; break;
+                case 2: rightBands.add (i); useLR = true; break;
+                case 3: midBands.add (i); useMS = true; break;
+                case 4: sideBands.add (i); useMS = true; break;
+                default: break;
+            }
+        }
+        toUpdateStaticGain.store (true);
+    }
+
+    if (toUpdateBypass.exchange (false))
+    {
+        for (size_t i = 0; i < kBandNum; ++i)
+            currentIsBypass[i] = isBypass[i].load();
+        toUpdateStaticGain.store (true);
+    }
+
+    if (toUpdateDrTypes.exchange (false))
+        for (size_t i = 0; i < kBandNum; ++i)
+            filters[i].setBoom (drTypes[i].load() != 0.0);
+
+    if (const bool staticGainOn = isStaticGainOn.load(); staticGainOn != currentIsStaticGainOn)
+    {
+        currentIsStaticGainOn = staticGainOn;
+        if (staticGainOn)
+            toUpdateStaticGain.store (true);
+        else
+            for (auto& g : groupGains)
+                g.setGainLinear (1.0);
+    }
+    if (currentIsStaticGainOn && toUpdateStaticGain.exchange (false))
+    {
+        for (size_t g = 0; g < kGroupNum; ++g)
+        {
+            double product = 1.0;
+            for (const auto i : bandsOfGroup (g))
+            {
+                if (currentIsBypass[i])
+                    continue;
+                auto& compensation = compensations[i];
+                if (compensation.toUpdate.exchange (false))
+                    compensation.update();
+                const double dB = compensation.getGain();
+                product *= dB <= -100.0 ? 0.0 : std::pow (10.0, 0.05 * dB);
+            }
+            groupGains[g].setGainLinear (product);
+        }
+    }
+
+    if (toUpdateSolo.exchange (false))
+    {
+        currentIsSoloOn = isSoloOn.load();
+        if (! currentIsSoloOn)
+            soloFilter.requestReset();
+        else
+        {
+            currentSoloIdx = std::min (soloIdx.load(), kBandNum - 1);
+            currentSoloSide = soloSide.load();
+            updateSoloFilter();
+        }
+    }
+
+    if (const bool matchOn = isLoudnessMatchOn.load(); matchOn != currentIsLoudnessMatchOn)
+    {
+        currentIsLoudnessMatchOn = matchOn;
+        if (matchOn)
+            loudnessMatcher.reset();
+    }
+
+    currentIsEffectON = isEffectON.load();
+
+    // Leaving zero latency resumes the FIFO path; whatever it held from before is stale audio.
+    if (const bool zeroLatency = isZeroLatency.load(); zeroLatency != currentIsZeroLatency)
+    {
+        currentIsZeroLatency = zeroLatency;
+        if (! zeroLatency)
+            resetFifos();
+    }
+
+    double mix = 1.0;
+    if (globalMixParameter != nullptr)
+        mix = static_cast<double> (globalMixParameter->convertFrom0to1 (globalMixParameter->getValue()));
+    if (! (mix >= 0.0))
+        mix = 0.0;
+    mixer.setWetMixProportion (static_cast<FloatType> (std::min (mix, 1.0)));
+}
+
+template <typename FloatType>
+void Controller<FloatType>::updateSoloFilter()
+{
+    using kwdsp::filter::FilterType;
+    const auto idx = currentSoloIdx;
+    double f = 0.0, q = 0.0;
+    FilterType type = FilterType::peak;
+    if (currentSoloSide)
+    {
+        auto& sideFilter = filters[idx].getSideFilter();
+        f = sideFilter.getFreq();
+        q = sideFilter.getQ();
+        type = sideFilter.getFilterType();
+    }
+    else
+    {
+        f = bFilters[idx].getFreq();
+        q = bFilters[idx].getQ();
+        type = bFilters[idx].getFilterType();
+    }
+
+    const double fs = sampleRate.load();
+    double centre = f, quality = q;
+    const auto fromRatio = [&] (double c, double r) {
+        // A band pass whose octave bandwidth spans the region on both sides of its centre.
+        constexpr double halfLn2 = 0.34657359027997264;
+        const double bw = std::max (0.01, 2.0 * std::log2 (r));
+        centre = std::clamp (c, 10.0, 20000.0);
+        quality = std::clamp (1.0 / (2.0 * std::sinh (halfLn2 * bw)), 0.025, 25.0);
+    };
+    switch (type)
+    {
+        case FilterType::lowShelf:
+        case FilterType::highPass:
+        {
+            // The region below f: centred between 1 Hz and f.
+            const double c = std::sqrt (f);
+            fromRatio (c, f / c);
+            break;
+        }
+        case FilterType::highShelf:
+        case FilterType::lowPass:
+        {
+            // The region above f: centred between f and Nyquist.
+            const double c = std::sqrt (f) * std::sqrt (0.5 * fs);
+            fromRatio (c, c / f);
+            break;
+        }
+        case FilterType::tiltShelf:
+            centre = f;
+            quality = 0.025;
+            break;
+        case FilterType::peak:
+        case FilterType::notch:
+        case FilterType::bandPass:
+        case FilterType::bandShelf:
+        default:
+            break;
+    }
+    soloFilter.setFreq (centre);
+    soloFilter.setQ (quality);
+}
+
+template <typename FloatType>
+void Controller<FloatType>::resetFifos()
+{
+    auto& subBuffer = fixedBuffer.getSubBuffer();
+    const int length = subBlockSize;
+    while (fixedBuffer.getInputBuffer().getNumReady() > 0)
+        fixedBuffer.getInputBuffer().pop (subBuffer, length);
+    while (fixedBuffer.getOutputBuffer().getNumReady() > 0)
+        fixedBuffer.getOutputBuffer().pop (subBuffer, length);
+    subBuffer.clear();
+    if (length >= 2)
+        fixedBuffer.getInputBuffer().push (subBuffer, length);
+}
+
+//==============================================================================
+template <typename FloatType>
+void Controller<FloatType>::processChunk (juce::AudioBuffer<FloatType>& buffer, int start, int numSamples)
+{
+    auto* const* channels = buffer.getArrayOfWritePointers();
+    referTo (chunkView, channels, 4, start, numSamples);
+    referTo (mainView, channels, 2, start, numSamples);
+    referTo (sideView, channels + 2, 2, start, numSamples);
+
+    // The dry path is delayed by what the wet path will be delayed by in this very block, computed here
+    // rather than from the asynchronous report so both stay aligned while a setting changes.
+    const int wetLatency = std::clamp (lookaheadDelay.getDelaySamples(), 0, lookaheadCapacity)
+                           + (currentIsZeroLatency ? 0 : fixedBuffer.getLatency());
+    if (wetLatency != currentDryLatency)
+    {
+        currentDryLatency = wetLatency;
+        mixer.setWetLatency (wetLatency);
+    }
+    mixer.pushDrySamples (mainView);
+
+    // The internal side-chain is the undelayed input, so it leads the main path by the look-ahead.
+    if (! isSideChain.load())
+        for (int ch = 0; ch < 2; ++ch)
+            sideView.copyFrom (ch, 0, mainView, ch, 0, numSamples);
+
+    lookaheadDelay.process (mainView);
+
+    if (currentIsZeroLatency)
+        processSubBlocksInPlace (numSamples);
+    else
+        processSubBlocksThroughFifo (numSamples);
+
+    if (isPhaseFlip.load())
+        for (int ch = 0; ch < 2; ++ch)
+            juce::FloatVectorOperations::negate (mainView.getWritePointer (ch), mainView.getReadPointer (ch), numSamples);
+
+    mixer.mixWetSamples (mainView);
+}
+
+template <typename FloatType>
+void Controller<FloatType>::processSubBlocksInPlace (int numSamples)
+{
+    auto* const* channels = chunkView.getArrayOfWritePointers();
+    for (int offset = 0; offset < numSamples; offset += subBlockSize)
+    {
+        const int length = std::min (subBlockSize, numSamples - offset);
+        referTo (subMainView, channels, 2, offset, length);
+        referTo (subSideView, channels + 2, 2, offset, length);
+        dispatchSubBlock (subMainView, subSideView);
+    }
+}
+
+template <typename FloatType>
+void Controller<FloatType>::processSubBlocksThroughFifo (int numSamples)
+{
+    auto& input = fixedBuffer.getInputBuffer();
+    auto& output = fixedBuffer.getOutputBuffer();
+    auto& subBuffer = fixedBuffer.getSubBuffer();
+    const int length = subBlockSize;
+
+    input.push (chunkView, numSamples);
+    while (input.getNumReady() >= length)
+    {
+        input.pop (subBuffer, length);
+        auto* const* channels = subBuffer.getArrayOfWritePointers();
+        referTo (subMainView, channels, 2, 0, length);
+        referTo (subSideView, channels + 2, 2, 0, length);
+        dispatchSubBlock (subMainView, subSideView);
+        output.push (subBuffer, length);
+    }
+    output.pop (chunkView, std::min (numSamples, output.getNumReady()));
+}
+
+template <typename FloatType>
+void Controller<FloatType>::dispatchSubBlock (juce::AudioBuffer<FloatType>& main, juce::AudioBuffer<FloatType>& side)
+{
+    if (! currentIsEffectON)
+        processSubBufferOnOff<true> (main, side);
+    else if (! currentIsSoloOn)
+        processSubBufferOnOff<false> (main, side);
+    else
+    {
+        processSubBufferOnOff<true> (main, side);
+        processSolo (main, side);
+    }
+}
+
+//==============================================================================
+template <typename FloatType>
+const BandIndexList& Controller<FloatType>::bandsOfGroup (size_t group) const noexcept
+{
+    switch (group)
+    {
+        case 1: return leftBands;
+        case 2: return rightBands;
+        case 3: return midBands;
+        case 4: return sideBands;
+        default: return stereoBands;
+    }
+}
+
+template <typename FloatType>
+void Controller<FloatType>::processGroupGain (size_t group, juce::AudioBuffer<FloatType>& buffer)
+{
+    groupGains[group].process (juce::dsp::AudioBlock<FloatType> (buffer));
+}
+
+template <typename FloatType>
+template <size_t group>
+void Controller<FloatType>::processDynamicLRMSTrackers (juce::AudioBuffer<FloatType>& side)
+{
+    if (useGroupTrackers[group])
+    {
+        groupTrackers[group].process (side);
+        groupLoudness[group] = groupTrackers[group].getLevel();
+    }
+}
+
+template <typename FloatType>
+void Controller<FloatType>::processBandsFull (const BandIndexList& bands,
+                                              juce::AudioBuffer<FloatType>& main,
+                                              juce::AudioBuffer<FloatType>& side)
+{
+    for (const auto i : bands)
+    {
+        auto& band = filters[i];
+        auto& mainFilter = band.getMainFilter();
+        band.cacheCurrentValues();
+        mainFilter.processPre (main);
+
+        // Serial-in-parallel bands run after the parallel sum; a bypassed dynamic band does not run.
+        if (mainFilter.getIsSerialInParallel())
+            continue;
+        const bool dynamic = band.getCurrentDynamicON();
+        if (! currentIsBypass[i])
+        {
+            if (dynamic)
+                band.processDynamic (main, side);
+            else if (mainFilter.getIsParallel())
+                mainFilter.template process<false> (mainFilter.getParallelBuffer());
+            else
+                mainFilter.template process<false> (main);
+        }
+        else if (! dynamic)
+        {
+            if (mainFilter.getIsParallel())
+                mainFilter.template process<true> (mainFilter.getParallelBuffer());
+            else
+                mainFilter.template process<true> (main);
+        }
+    }
+}
+
+template <typename FloatType>
+void Controller<FloatType>::processBandsStateOnly (const BandIndexList& bands, juce::AudioBuffer<FloatType>& main)
+{
+    for (const auto i : bands)
+    {
+        auto& band = filters[i];
+        auto& mainFilter = band.getMainFilter();
+        band.cacheCurrentValues();
+        mainFilter.processPre (main);
+        if (band.getCurrentDynamicON())
+            continue;
+        if (mainFilter.getIsParallel())
+            mainFilter.template process<true> (mainFilter.getParallelBuffer());
+        else if (! mainFilter.getIsSerialInParallel())
+            mainFilter.template process<true> (main);
+    }
+}
+
+template <typename FloatType>
+template <bool isBypassed>
+void Controller<FloatType>::processParallelPostLRMS (size_t group,
+                                                     bool shouldParallel,
+                                                     juce::AudioBuffer<FloatType>& main,
+                                                     juce::AudioBuffer<FloatType>& side)
+{
+    for (const auto i : bandsOfGroup (group))
+    {
+        auto& band = filters[i];
+        auto& mainFilter = band.getMainFilter();
+        if (mainFilter.getIsParallel() != shouldParallel)
+            continue;
+        const bool dynamic = band.getCurrentDynamicON();
+        if (isBypassed || currentIsBypass[i])
+        {
+            if (mainFilter.getIsSerialInParallel() && ! dynamic)
+                mainFilter.template process<true> (main);
+        }
+        else if (mainFilter.getIsSerialInParallel())
+        {
+            if (dynamic)
+                band.processDynamic (main, side);
+            else
+                mainFilter.template process<false> (main);
+        }
+        else if (mainFilter.getIsParallel())
+        {
+            // The copy was filtered and scaled by (A - 1) in the band step: y = x + sum of the bands.
+            const auto& copy = mainFilter.getParallelBuffer();
+            const int numSamples = main.getNumSamples();
+            for (int ch = 0; ch < main.getNumChannels(); ++ch)
+                juce::FloatVectorOperations::add (main.getWritePointer (ch), copy.getReadPointer (ch), numSamples);
+        }
+    }
+}
+
+template <typename FloatType>
+template <bool isBypassed>
+void Controller<FloatType>::processParallelPasses (juce::AudioBuffer<FloatType>& main, juce::AudioBuffer<FloatType>& side)
+{
+    // The side-chain is back in left/right here; the mid and side groups get their own split again.
+    for (const bool shouldParallel : { true, false })
+    {
+        const bool applyGains = ! isBypassed && ! shouldParallel && currentIsStaticGainOn;
+        processParallelPostLRMS<isBypassed> (0, shouldParallel, main, side);
+        if (applyGains)
+            processGroupGain (0, main);
+        if (useLR)
+        {
+            lrMainSplitter.split (main);
+            lrSideSplitter.split (side);
+            processParallelPostLRMS<isBypassed> (1, shouldParallel, lrMainSplitter.getLBuffer(), lrSideSplitter.getLBuffer());
+            processParallelPostLRMS<isBypassed> (2, shouldParallel, lrMainSplitter.getRBuffer(), lrSideSplitter.getRBuffer());
+            if (applyGains)
+            {
+                processGroupGain (1, lrMainSplitter.getLBuffer());
+                processGroupGain (2, lrMainSplitter.getRBuffer());
+            }
+        }
+        if (useMS)
+        {
+            msMainSplitter.split (main);
+            msSideSplitter.split (side);
+            processParallelPostLRMS<isBypassed> (3, shouldParallel, msMainSplitter.getMBuffer(), msSideSplitter.getMBuffer());
+            processParallelPostLRMS<isBypassed> (4, shouldParallel, msMainSplitter.getSBuffer(), msSideSplitter.getSBuffer());
+            if (applyGains)
+            {
+                processGroupGain (3, msMainSplitter.getMBuffer());
+                processGroupGain (4, msMainSplitter.getSBuffer());
+            }
+            msMainSplitter.combine (main);
+            msSideSplitter.combine (side);
+        }
+    }
+}
+
+template <typename FloatType>
+template <bool isBypassed>
+void Controller<FloatType>::processSubBufferOnOff (juce::AudioBuffer<FloatType>& main, juce::AudioBuffer<FloatType>& side)
+{
+    preBuffer.makeCopyOf (main, true);
+    if (currentIsEditorOn)
+        sideBuffer.makeCopyOf (side, true);
+
+    if constexpr (! isBypassed)
+    {
+        for (const auto i : dynamicBands)
+        {
+            auto& band = filters[i];
+            band.setThreshold (thresholds[i].load());
+            band.setThresholdDelta (thresholdDeltas[i].load());
+            band.setQThreshDelta (qThreshDeltas[i].load());
+            band.setRatio (std::max (ratios[i].load(), 1.0));
+        }
+    }
+
+    const bool parallel = currentFilterStructure == 1;
+    const bool applyGains = ! isBypassed && currentIsStaticGainOn && ! parallel;
+    const auto runBands = [this] (const BandIndexList& bands, juce::AudioBuffer<FloatType>& m, juce::AudioBuffer<FloatType>& s) {
+        if constexpr (isBypassed)
+        {
+            juce::ignoreUnused (s);
+            processBandsStateOnly (bands, m);
+        }
+        else
+            processBandsFull (bands, m, s);
+    };
+
+    processDynamicLRMSTrackers<0> (side);
+    runBands (stereoBands, main, side);
+    if (applyGains)
+        processGroupGain (0, main);
+
+    if (useLR)
+    {
+        lrMainSplitter.split (main);
+        lrSideSplitter.split (side);
+        processDynamicLRMSTrackers<1> (lrSideSplitter.getLBuffer());
+        processDynamicLRMSTrackers<2> (lrSideSplitter.getRBuffer());
+        runBands (leftBands, lrMainSplitter.getLBuffer(), lrSideSplitter.getLBuffer());
+        if (applyGains)
+            processGroupGain (1, lrMainSplitter.getLBuffer());
+        runBands (rightBands, lrMainSplitter.getRBuffer(), lrSideSplitter.getRBuffer());
+        if (applyGains)
+            processGroupGain (2, lrMainSplitter.getRBuffer());
+    }
+
+    if (useMS)
+    {
+        msMainSplitter.split (main);
+        msSideSplitter.split (side);
+        processDynamicLRMSTrackers<3> (msSideSplitter.getMBuffer());
+        processDynamicLRMSTrackers<4> (msSideSplitter.getSBuffer());
+        runBands (midBands, msMainSplitter.getMBuffer(), msSideSplitter.getMBuffer());
+        if (applyGains)
+            processGroupGain (3, msMainSplitter.getMBuffer());
+        runBands (sideBands, msMainSplitter.getSBuffer(), msSideSplitter.getSBuffer());
+        if (applyGains)
+            processGroupGain (4, msMainSplitter.getSBuffer());
+        msMainSplitter.combine (main);
+        // Only the parallel passes read the side-chain again; they expect it in left/right.
+        if (parallel)
+            msSideSplitter.combine (side);
+    }
+
+    if constexpr (! isBypassed)
+    {
+        for (const auto i : dynamicBands)
+        {
+            auto& mainFilter = filters[i].getMainFilter();
+            const double gain = mainFilter.getCurrentGain();
+            const double q = mainFilter.getCurrentQ();
+            idealFilters[i].setGain (gain);
+            idealFilters[i].setQ (q);
+            idleFilters[i].setGain (gain);
+            idleFilters[i].setQ (q);
+        }
+    }
+
+    if (parallel)
+        processParallelPasses<isBypassed> (main, side);
+
+    if (currentIsLoudnessMatchOn)
+        loudnessMatcher.process (preBuffer, main);
+
+    autoGain.template process<isBypassed> (preBuffer, main);
+
+    if constexpr (! isBypassed)
+        outputGain.process (juce::dsp::AudioBlock<FloatType> (main));
+
+    if (currentIsEditorOn)
+    {
+        prePostAnalyzer.prepareBuffer();
+        prePostAnalyzer.process (preBuffer, main, sideBuffer);
+        conflictAnalyzer.prepareBuffer();
+        conflictAnalyzer.process (main, sideBuffer);
+    }
+}
+
+template <typename FloatType>
+void Controller<FloatType>::processSolo (juce::AudioBuffer<FloatType>& main, juce::AudioBuffer<FloatType>& side)
+{
+    const int numSamples = main.getNumSamples();
+    if (currentSoloSide)
+        for (int ch = 0; ch < 2; ++ch)
+            main.copyFrom (ch, 0, side, ch, 0, numSamples);
+
+    soloFilter.processPre (main);
+
+    const auto filterAndMute = [this, numSamples] (juce::AudioBuffer<FloatType>& keep, juce::AudioBuffer<FloatType>& mute) {
+        soloFilter.template process<false> (keep);
+        juce::FloatVectorOperations::clear (mute.getWritePointer (0), numSamples);
+    };
+    switch (currentLRTypes[currentSoloIdx])
+    {
+        case 0:
+            soloFilter.template process<false> (main);
+            break;
+        case 1:
+            lrMainSplitter.split (main);
+            filterAndMute (lrMainSplitter.getLBuffer(), lrMainSplitter.getRBuffer());
+            break;
+        case 2:
+            lrMainSplitter.split (main);
+            filterAndMute (lrMainSplitter.getRBuffer(), lrMainSplitter.getLBuffer());
+            break;
+        case 3:
+            msMainSplitter.split (main);
+            filterAndMute (msMainSplitter.getMBuffer(), msMainSplitter.getSBuffer());
+            msMainSplitter.combine (main);
+            break;
+        case 4:
+            msMainSplitter.split (main);
+            filterAndMute (msMainSplitter.getSBuffer(), msMainSplitter.getMBuffer());
+            msMainSplitter.combine (main);
+            break;
+        default:
+            break;
+    }
+}
+
+template class Controller<double>;
+} // namespace kwp

@@ -1,0 +1,258 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include "dsp/analyzer/ConflictAnalyzer.h"
+#include "dsp/analyzer/PrePostFFTAnalyzer.h"
+#include "dsp/buffer/FixedAudioBuffer.h"
+#include "dsp/compressor/RMSTracker.h"
+#include "dsp/delay/SampleDelay.h"
+#include "dsp/filter/DynamicIIR.h"
+#include "dsp/filter/Empty.h"
+#include "dsp/filter/IIR.h"
+#include "dsp/filter/IIRIdle.h"
+#include "dsp/filter/Ideal.h"
+#include "dsp/filter/StaticGainCompensation.h"
+#include "dsp/gain/AutoGain.h"
+#include "dsp/gain/SimpleGain.h"
+#include "dsp/loudness/LUFSMatcher.h"
+#include "dsp/splitter/LRSplitter.h"
+#include "dsp/splitter/MSSplitter.h"
+#include "engine/CrestFreqManager.h"
+#include "engine/DelayedDryMixer.h"
+#include "state/PresetManager.h"
+
+namespace kwp
+{
+/** A fixed-capacity list of band indices, kept in the order of appending. */
+struct BandIndexList
+{
+    static constexpr size_t kCapacity = 8;
+
+    std::array<size_t, kCapacity> indices {};
+    size_t count = 0;
+
+    /** Appends a band; a full list restarts at slot 0 (cannot happen with eight bands). */
+    void add (size_t band) noexcept
+    {
+        if (count >= kCapacity)
+            count = 0;
+        indices[count] = band;
+        ++count;
+    }
+
+    void clear() noexcept { count = 0; }
+    size_t size() const noexcept { return count; }
+    const size_t* begin() const noexcept { return indices.data(); }
+    const size_t* end() const noexcept { return indices.data() + count; }
+};
+
+/** The audio engine: eight dynamic bands in five channel groups, look-ahead, sub-block processing,
+    solo, output gain, analyzers, phase flip and dry/wet mix.
+
+    The processor constructs it once (message thread), prepares it from prepareToPlay and hands it
+    every host block through process (audio thread). Parameter listeners write the public atomics
+    from any thread: value first, update flag last. */
+template <typename FloatType>
+class Controller final : public juce::AsyncUpdater
+{
+public:
+    static constexpr size_t kBandNum = 8;
+    static constexpr size_t kSectionNum = 16;
+    static constexpr size_t kGroupNum = 5;
+    /** Longest look-ahead and RMS window the parameters allow, in ms (ends of their ranges). */
+    static constexpr float kMaxLookaheadMs = 20.f;
+    static constexpr float kMaxRmsMs = 40.f;
+    /** Largest dry-path delay of the mixer unless the prepared rate needs more. */
+    static constexpr int kDefaultMaxWetLatency = 1024;
+
+    /** Builds the engine. Message thread. The tree must hold the band and global parameters;
+        a missing "globalMix" mixes fully wet. fftOrder is the analyzers' base FFT order. */
+    Controller (juce::AudioProcessor& processor,
+                juce::AudioProcessorValueTreeState& parameters,
+                kwstate::PresetManager& presetManager,
+                size_t fftOrder);
+
+    ~Controller() override;
+
+    /** Sizes everything for spec.sampleRate (Hz) and spec.maximumBlockSize (host samples) and
+        requests a latency report. Message thread, never concurrently with process. */
+    void prepare (const juce::dsp::ProcessSpec& spec);
+
+    /** Processes one host block of four channels (main L/R, side-chain L/R) in place; the output is
+        in channels 0 and 1. Blocks longer than the prepared size are processed in pieces.
+        Audio thread, no allocation. */
+    void process (juce::AudioBuffer<FloatType>& buffer);
+
+    /** Switches band idx's dynamics and returns its main filter to the base gain and Q. Any thread. */
+    void setDynamicON (bool isOn, size_t idx);
+
+    /** Brings each band's automatic attack/release main parameter back to the restored time.
+        Message thread, after a host state or preset load. */
+    void syncParaHelpersAfterPresetLoad();
+
+    /** Computes the latency (look-ahead plus one sub-block unless zero latency is on), reports it to
+        the processor and schedules the dry-path delay. Message thread. */
+    void handleAsyncUpdate() override;
+
+    /** Sub-block length of the last preparation, in samples (at least 1). */
+    int getSubBlockSize() const noexcept { return subBlockSize; }
+    /** Capacity of the look-ahead delay of the last preparation, in samples. */
+    int getLookaheadCapacity() const noexcept { return lookaheadCapacity; }
+    /** Largest dry-path delay the mixer was built for, in samples. */
+    int getMaxDryLatency() const noexcept { return maxDryLatency; }
+    /** The latency that the last asynchronous update computed, in samples. Any thread. */
+    int getLatency() const noexcept { return latency.load(); }
+
+private:
+    // Message thread: references kept for the latency report and the table look-up.
+    juce::AudioProcessor& processorRef;
+    kwstate::PresetManager& presetManagerRef;
+
+public:
+    // Message thread builds and loads the curve groups; the audio thread copies pending tables.
+    CrestFreqManager crestFreqManager;
+
+    // Any thread: written by the editor's main panel.
+    std::atomic<bool> isEditorOn { false };
+
+    // Band parameter records: written by the band listener, read by the audio thread.
+    std::array<kwdsp::filter::Empty<FloatType>, kBandNum> bFilters;
+    std::array<kwdsp::filter::Empty<FloatType>, kBandNum> tFilters;
+
+    // The band filters: atomics written by the listeners, processing on the audio thread.
+    std::array<kwdsp::filter::DynamicIIR<FloatType, kSectionNum>, kBandNum> filters;
+
+    // Any thread: atomics written by the band listener (value first, flag last).
+    std::array<std::atomic<int>, kBandNum> lrTypes {};
+    std::atomic<bool> toUpdateLRs { true };
+    std::atomic<bool> toUpdateDynamicON { true };
+
+    std::array<kwdsp::filter::StaticGainCompensation<FloatType>, kBandNum> compensations;
+    std::array<kwdsp::gain::SimpleGain<FloatType>, kGroupNum> groupGains;
+    std::atomic<bool> isStaticGainOn { false };
+    std::atomic<bool> toUpdateStaticGain { false };
+
+    std::array<std::atomic<bool>, kBandNum> isActive {};
+    std::array<std::atomic<bool>, kBandNum> isBypass {};
+    std::atomic<bool> toUpdateBypass { false };
+
+    // Display copies of each band: written by the listeners and by the audio thread (atomic fields).
+    std::array<kwdsp::filter::IIRIdle<FloatType, kSectionNum>, kBandNum> idleFilters;
+    std::array<kwdsp::filter::Ideal<FloatType, kSectionNum>, kBandNum> idealFilters;
+
+    // Any thread: global switches written by the global listener.
+    std::atomic<bool> isSideChain { false };
+
+    // Solo: written by the solo listener; the filter itself runs on the audio thread.
+    kwdsp::filter::IIR<FloatType, kSectionNum> soloFilter;
+    std::atomic<size_t> soloIdx { 0 };
+    std::atomic<bool> toUpdateSolo { false };
+    std::atomic<bool> isSoloOn { false };
+    std::atomic<bool> soloSide { false };
+
+    // Any thread: per-band dynamic settings (dB, dB, dB, ratio) and direction (1 "BOOM", 0 "DUCK").
+    std::array<std::atomic<double>, kBandNum> thresholds {};
+    std::array<std::atomic<double>, kBandNum> thresholdDeltas {};
+    std::array<std::atomic<double>, kBandNum> qThreshDeltas {};
+    std::array<std::atomic<double>, kBandNum> ratios {};
+    std::array<std::atomic<double>, kBandNum> drTypes {};
+    std::atomic<bool> toUpdateDrTypes { false };
+
+    // Audio thread: sub-block buffer and FIFOs; its main spec is read by the band listener.
+    kwdsp::buffer::FixedAudioBuffer<FloatType> fixedBuffer;
+    // Delay set from any thread, processed on the audio thread.
+    kwdsp::delay::SampleDelay<FloatType> lookaheadDelay;
+    // Gain set from any thread, processed on the audio thread.
+    kwdsp::gain::SimpleGain<FloatType> outputGain;
+    kwdsp::gain::AutoGain<FloatType> autoGain;
+
+    std::atomic<bool> isEffectON { true };
+
+    // Analyzers: fed by the audio thread, run on their own threads, read by the display.
+    kwdsp::analyzer::PrePostFFTAnalyzer<FloatType> prePostAnalyzer;
+    kwdsp::analyzer::ConflictAnalyzer<FloatType> conflictAnalyzer;
+
+    std::atomic<double> sampleRate { 48000.0 };
+    std::atomic<bool> isZeroLatency { false };
+    std::atomic<bool> isPhaseFlip { false };
+    std::atomic<int> filterStructure { 0 };
+
+    kwdsp::loudness::LUFSMatcher<FloatType, 2, true> loudnessMatcher;
+    std::atomic<bool> isLoudnessMatchOn { false };
+
+private:
+    // Audio thread: block copies of the switches.
+    bool currentIsEditorOn = false;
+    std::array<int, kBandNum> currentLRTypes {};
+    std::array<bool, kBandNum> currentIsBypass {};
+    bool currentIsStaticGainOn = false;
+    bool currentIsSoloOn = false, currentSoloSide = false;
+    size_t currentSoloIdx = 0;
+    bool currentIsEffectON = true;
+    bool currentIsZeroLatency = false;
+    int currentFilterStructure = 0;
+    bool currentIsLoudnessMatchOn = false;
+    int currentDryLatency = -1;
+
+    // Audio thread: band lists rebuilt at the start of a block.
+    BandIndexList stereoBands, leftBands, rightBands, midBands, sideBands;
+    BandIndexList dynamicBands;
+    bool useLR = false, useMS = false;
+
+    // Audio thread: splitters and per-sub-block working buffers.
+    kwdsp::splitter::LRSplitter<FloatType> lrMainSplitter, lrSideSplitter;
+    kwdsp::splitter::MSSplitter<FloatType> msMainSplitter, msSideSplitter;
+    std::array<kwdsp::compressor::RMSTracker<FloatType, false>, kGroupNum> groupTrackers;
+    std::array<bool, kGroupNum> useGroupTrackers {};
+    std::array<double, kGroupNum> groupLoudness {};
+    juce::AudioBuffer<FloatType> preBuffer, sideBuffer;
+
+    // Audio thread: views onto the host block and the sub-block buffer (never own memory).
+    juce::AudioBuffer<FloatType> chunkView, mainView, sideView, subMainView, subSideView;
+
+    // Built in prepare (message thread), used by the audio thread.
+    DelayedDryMixer<FloatType> mixer;
+    juce::RangedAudioParameter* globalMixParameter = nullptr;
+
+    // Written in prepare only.
+    int subBlockSize = 1;
+    int maxBlockSize = 0;
+    int lookaheadCapacity = 0;
+    int maxDryLatency = kDefaultMaxWetLatency;
+
+    // Message thread computes it, the audio thread applies it to the dry path.
+    std::atomic<int> latency { 0 };
+
+    void takeOverPendingState();
+    void updateSoloFilter();
+    void processChunk (juce::AudioBuffer<FloatType>& buffer, int start, int numSamples);
+    void processSubBlocksInPlace (int numSamples);
+    void processSubBlocksThroughFifo (int numSamples);
+    void dispatchSubBlock (juce::AudioBuffer<FloatType>& main, juce::AudioBuffer<FloatType>& side);
+    void resetFifos();
+
+    template <bool isBypassed>
+    void processSubBufferOnOff (juce::AudioBuffer<FloatType>& main, juce::AudioBuffer<FloatType>& side);
+    void processBandsFull (const BandIndexList& bands, juce::AudioBuffer<FloatType>& main, juce::AudioBuffer<FloatType>& side);
+    void processBandsStateOnly (const BandIndexList& bands, juce::AudioBuffer<FloatType>& main);
+    void processSolo (juce::AudioBuffer<FloatType>& main, juce::AudioBuffer<FloatType>& side);
+    template <bool isBypassed>
+    void processParallelPostLRMS (size_t group, bool shouldParallel, juce::AudioBuffer<FloatType>& main, juce::AudioBuffer<FloatType>& side);
+    template <bool isBypassed>
+    void processParallelPasses (juce::AudioBuffer<FloatType>& main, juce::AudioBuffer<FloatType>& side);
+    template <size_t group>
+    void processDynamicLRMSTrackers (juce::AudioBuffer<FloatType>& side);
+    void processGroupGain (size_t group, juce::AudioBuffer<FloatType>& buffer);
+    const BandIndexList& bandsOfGroup (size_t group) const noexcept;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Controller)
+};
+
+extern template class Controller<double>;
+} // namespace kwp
