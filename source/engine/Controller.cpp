@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "parameters/ParameterUtils.h"
+#include "parameters/ParameterScheme.h"
 
 namespace kwp
 {
@@ -63,7 +63,7 @@ Controller<FloatType>::Controller (juce::AudioProcessor& processor,
 
     for (size_t b = 0; b < kBandNum; ++b)
     {
-        const auto id = [b] (const char* stem) { return kwp::appendSuffix (stem, b); };
+        const auto id = [b] (const char* stem) { return juce::String (kwp::appendSuffix (stem, b)); };
         filters[b].getAttackHandler().setParams (crestFreqManager, "Attack",
                                                  findParameter<juce::AudioParameterFloat> (parameters, id ("attack")),
                                                  findParameter<juce::AudioParameterFloat> (parameters, id ("targetAttackParam")),
@@ -135,10 +135,10 @@ void Controller<FloatType>::prepare (const juce::dsp::ProcessSpec& spec)
     soloFilter.requestUpdate();
     soloFilter.prepare (subSpec);
 
-    outputGain.prepare (subSpec, 0.05);
-    autoGain.prepare (subSpec, 1.0);
+    outputGain.prepare (subSpec);
+    autoGain.prepare (subSpec);
     for (auto& g : groupGains)
-        g.prepare (subSpec, 0.05);
+        g.prepare (subSpec);
 
     prePostAnalyzer.fftAnalyzer.prepare (fs);
     conflictAnalyzer.fftAnalyzer.prepare (fs);
@@ -415,15 +415,10 @@ void Controller<FloatType>::updateSoloFilter()
 template <typename FloatType>
 void Controller<FloatType>::resetFifos()
 {
-    auto& subBuffer = fixedBuffer.getSubBuffer();
-    const int length = subBlockSize;
-    while (fixedBuffer.getInputBuffer().getNumReady() > 0)
-        fixedBuffer.getInputBuffer().pop (subBuffer, length);
-    while (fixedBuffer.getOutputBuffer().getNumReady() > 0)
-        fixedBuffer.getOutputBuffer().pop (subBuffer, length);
-    subBuffer.clear();
-    if (length >= 2)
-        fixedBuffer.getInputBuffer().push (subBuffer, length);
+    fixedBuffer.getInputBuffer().reset();
+    fixedBuffer.getOutputBuffer().reset();
+    if (subBlockSize >= 2)
+        fixedBuffer.getInputBuffer().pushSilence (subBlockSize);
 }
 
 //==============================================================================
@@ -763,7 +758,7 @@ void Controller<FloatType>::processSubBufferOnOff (juce::AudioBuffer<FloatType>&
     if (currentIsLoudnessMatchOn)
         loudnessMatcher.process (preBuffer, main);
 
-    autoGain.template process<isBypassed> (preBuffer, main);
+    autoGain.process (juce::dsp::AudioBlock<FloatType> (preBuffer), juce::dsp::AudioBlock<FloatType> (main), isBypassed);
 
     if constexpr (! isBypassed)
         outputGain.process (juce::dsp::AudioBlock<FloatType> (main));

@@ -196,14 +196,25 @@ TEST (ControllerFaults, SampleRatesBelow2kHzStayFiniteAndTerminate)
         rig.prepare (fs, 64);
         rig.setLookahead (10.0);
         rig.setBand (0, { FilterType::peak, 100.0, 6.0, 1.0 });
-        EXPECT_GE (rig.controller.getSubBlockSize(), 1);
-        // One-sample sub-blocks add no latency.
-        EXPECT_EQ (rig.processor.getLatencySamples(), static_cast<int> (fs * 0.01));
+        EXPECT_EQ (rig.controller.getSubBlockSize(), 1);
         const auto in = kwtest::noise (3000, 9);
         const auto out = rig.run (in, 64);
         for (const auto& ch : out)
             for (const double v : ch)
                 ASSERT_TRUE (std::isfinite (v));
+
+        // One-sample sub-blocks add no latency: with the effect off only the look-ahead remains.
+        rig.controller.isEffectON.store (false);
+        const auto passed = rig.run (in, 64);
+        const int latency = rig.processor.getLatencySamples();
+        EXPECT_EQ (latency, rig.controller.lookaheadDelay.getDelaySamples());
+        std::vector<std::vector<double>> tail (2), tailIn (2);
+        for (size_t ch = 0; ch < 2; ++ch)
+        {
+            tail[ch].assign (passed[ch].begin() + 100, passed[ch].end());
+            tailIn[ch].assign (in[ch].begin() + 100 - latency, in[ch].end() - latency);
+        }
+        EXPECT_EQ (maxDelayedError (tailIn, tail, 0), 0.0);
     }
 }
 
