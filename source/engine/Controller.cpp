@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "dsp/SampleRate.h"
 #include "parameters/ParameterScheme.h"
 
 namespace kwp
@@ -97,8 +98,10 @@ void Controller<FloatType>::prepare (const juce::dsp::ProcessSpec& spec)
     const double fs = spec.sampleRate;
     const auto maxBlock = static_cast<int> (spec.maximumBlockSize);
 
-    // Computed in single precision so the capacity matches the parameter range end exactly (961 at 48 kHz).
-    lookaheadCapacity = static_cast<int> (static_cast<float> (fs) * (kMaxLookaheadMs * 0.001f)) + 1;
+    // Computed in single precision so the capacity matches the parameter range end exactly (961 at 48 kHz),
+    // at the rate the delay itself runs at (it never runs below the DSP blocks' lowest rate).
+    const double delayRate = kwdsp::clampSampleRate (fs);
+    lookaheadCapacity = static_cast<int> (static_cast<float> (delayRate) * (kMaxLookaheadMs * 0.001f)) + 1;
     lookaheadDelay.setMaximumDelayInSamples (lookaheadCapacity);
     lookaheadDelay.prepare ({ fs, spec.maximumBlockSize, 2 });
 
@@ -158,7 +161,8 @@ void Controller<FloatType>::prepare (const juce::dsp::ProcessSpec& spec)
 template <typename FloatType>
 void Controller<FloatType>::handleAsyncUpdate()
 {
-    const int newLatency = lookaheadDelay.getDelaySamples() + (isZeroLatency.load() ? 0 : fixedBuffer.getLatency());
+    const int newLatency = std::clamp (lookaheadDelay.getDelaySamples(), 0, lookaheadCapacity)
+                           + (isZeroLatency.load() ? 0 : fixedBuffer.getLatency());
     latency.store (newLatency);
     processorRef.setLatencySamples (newLatency);
 }
