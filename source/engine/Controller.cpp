@@ -173,6 +173,7 @@ void Controller<FloatType>::setDynamicON (bool isOn, size_t idx)
     if (idx >= kBandNum)
         return;
     filters[idx].setDynamicON (isOn);
+    dynamicONs[idx].store (isOn);
 
     const double g = bFilters[idx].getGain();
     const double q = bFilters[idx].getQ();
@@ -248,7 +249,7 @@ void Controller<FloatType>::takeOverPendingState()
     {
         dynamicBands.clear();
         for (size_t i = 0; i < kBandNum; ++i)
-            if (filters[i].getDynamicON())
+            if (dynamicONs[i].load())
                 dynamicBands.add (i);
     }
 

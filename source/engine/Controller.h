@@ -200,6 +200,9 @@ private:
     bool currentIsLoudnessMatchOn = false;
     int currentDryLatency = -1;
 
+    // Any thread: each band's dynamics switch as setDynamicON last set it.
+    std::array<std::atomic<bool>, kBandNum> dynamicONs {};
+
     // Audio thread: band lists rebuilt at the start of a block.
     BandIndexList stereoBands, leftBands, rightBands, midBands, sideBands;
     BandIndexList dynamicBands;
