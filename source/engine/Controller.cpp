@@ -307,9 +307,9 @@ void Controller<FloatType>::takeOverPendingState()
                 if (currentIsBypass[i])
                     continue;
                 auto& compensation = compensations[i];
-                if (compensation.toUpdate.exchange (false))
+                if (compensation.takeUpdateRequest())
                     compensation.update();
-                const double dB = compensation.getGain();
+                const double dB = compensation.getGainDB();
                 product *= dB <= -100.0 ? 0.0 : std::pow (10.0, 0.05 * dB);
             }
             groupGains[g].setGainLinear (product);

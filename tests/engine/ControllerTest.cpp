@@ -518,3 +518,63 @@ TEST (ControllerState, SyncParaHelpersBringsTheMainParameterToTheRestoredTime)
     EXPECT_GE (counter.calls, 1);
     mainParameter->removeListener (&counter);
 }
+
+// Switching the effect off keeps the band filters' states running on the input, so switching it back
+// on continues exactly as if the effect had never been off (for a single band, whose input is the same
+// either way).
+TEST (ControllerBands, EffectOffKeepsFilterStatesRunning)
+{
+    const auto in = kwtest::noise (9600, 31);
+    std::vector<std::vector<double>> outputs[2];
+    for (const bool toggled : { false, true })
+    {
+        ControllerRig rig;
+        rig.prepare (48000.0, 96);
+        rig.setBand (0, { FilterType::peak, 1000.0, 9.0, 3.0, 4 });
+        std::vector<std::vector<double>> first (2), second (2);
+        for (size_t ch = 0; ch < 2; ++ch)
+        {
+            first[ch].assign (in[ch].begin(), in[ch].begin() + 4800);
+            second[ch].assign (in[ch].begin() + 4800, in[ch].end());
+        }
+        rig.controller.isEffectON.store (! toggled);
+        rig.run (first, 96);
+        rig.controller.isEffectON.store (true);
+        outputs[toggled ? 1 : 0] = rig.run (second, 96);
+    }
+    // After the sub-block that was in the FIFO at the switch, both runs are identical.
+    for (size_t ch = 0; ch < 2; ++ch)
+        for (size_t n = 48; n < outputs[0][ch].size(); ++n)
+            ASSERT_EQ (outputs[0][ch][n], outputs[1][ch][n]) << n;
+}
+
+// With the internal side-chain the detector hears the input before the look-ahead delay: a burst at
+// input sample 4800 starts ducking the (delayed) output 10 ms before the burst itself comes out.
+TEST (ControllerDynamics, InternalSideChainLeadsTheMainPathByTheLookahead)
+{
+    const double fs = 48000.0;
+    auto in = kwtest::sine (9600, 1000.0, fs, 0.01, 0.01);
+    for (size_t n = 4800; n < in[0].size(); ++n)
+        in[0][n] = in[1][n] = in[0][n] * 80.0;
+    std::vector<std::vector<double>> outputs[2];
+    for (const bool dynamic : { false, true })
+    {
+        ControllerRig rig;
+        rig.prepare (fs, 96);
+        rig.setZeroLatency (true);
+        rig.setLookahead (10.0);
+        rig.setBand (0, { FilterType::peak, 1000.0, 0.0, 1.0 });
+        auto& c = rig.controller;
+        c.filters[0].setAttack (0.0);
+        c.filters[0].getTracker().setTime (0.0);
+        c.thresholds[0].store (-20.0);
+        c.ratios[0].store (10.0);
+        c.setDynamicON (dynamic, 0);
+        outputs[dynamic ? 1 : 0] = rig.run (in, 96);
+    }
+    size_t first = 0;
+    while (first < outputs[0][0].size() && outputs[0][0][first] == outputs[1][0][first])
+        ++first;
+    EXPECT_GE (first, 4800u);
+    EXPECT_LT (first, 4800u + 48u);
+}
