@@ -1,6 +1,7 @@
 #include "engine/Controller.h"
 
 #include <cmath>
+#include <limits>
 
 #include "dsp/SampleRate.h"
 #include "parameters/ParameterScheme.h"
@@ -154,6 +155,7 @@ void Controller<FloatType>::prepare (const juce::dsp::ProcessSpec& spec)
     for (auto& t : groupTrackers)
         t.prepare (fs);
 
+    invalidateDynamicCaches();
     toUpdateLRs.store (true);
     triggerAsyncUpdate();
 }
@@ -247,6 +249,7 @@ void Controller<FloatType>::takeOverPendingState()
 
     if (toUpdateDynamicON.exchange (false))
     {
+        invalidateDynamicCaches();
         dynamicBands.clear();
         for (size_t i = 0; i < kBandNum; ++i)
             if (dynamicONs[i].load())
@@ -415,6 +418,16 @@ void Controller<FloatType>::updateSoloFilter()
     }
     soloFilter.setFreq (centre);
     soloFilter.setQ (quality);
+}
+
+template <typename FloatType>
+void Controller<FloatType>::invalidateDynamicCaches()
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    for (auto& settings : pushedDynamics)
+        settings.fill (nan);
+    for (auto& shown : shownDynamics)
+        shown.fill (nan);
 }
 
 template <typename FloatType>
@@ -684,13 +697,19 @@ void Controller<FloatType>::processSubBufferOnOff (juce::AudioBuffer<FloatType>&
 
     if constexpr (! isBypassed)
     {
+        // Pushed only when changed: each push is a handful of atomic stores and a gain-computer update.
         for (const auto i : dynamicBands)
         {
+            const DynamicSettings settings { thresholds[i].load(), thresholdDeltas[i].load(), qThreshDeltas[i].load(),
+                                             std::max (ratios[i].load(), 1.0) };
+            if (settings == pushedDynamics[i])
+                continue;
+            pushedDynamics[i] = settings;
             auto& band = filters[i];
-            band.setThreshold (thresholds[i].load());
-            band.setThresholdDelta (thresholdDeltas[i].load());
-            band.setQThreshDelta (qThreshDeltas[i].load());
-            band.setRatio (std::max (ratios[i].load(), 1.0));
+            band.setThreshold (settings[0]);
+            band.setThresholdDelta (settings[1]);
+            band.setQThreshDelta (settings[2]);
+            band.setRatio (settings[3]);
         }
     }
 
@@ -750,10 +769,17 @@ void Controller<FloatType>::processSubBufferOnOff (juce::AudioBuffer<FloatType>&
             auto& mainFilter = filters[i].getMainFilter();
             const double gain = mainFilter.getCurrentGain();
             const double q = mainFilter.getCurrentQ();
-            idealFilters[i].setGain (gain);
-            idealFilters[i].setQ (q);
-            idleFilters[i].setGain (gain);
-            idleFilters[i].setQ (q);
+            if (gain != shownDynamics[i][0])
+            {
+                idealFilters[i].setGain (gain);
+                idleFilters[i].setGain (gain);
+            }
+            if (q != shownDynamics[i][1])
+            {
+                idealFilters[i].setQ (q);
+                idleFilters[i].setQ (q);
+            }
+            shownDynamics[i] = { gain, q };
         }
     }
 

@@ -208,6 +208,12 @@ private:
     BandIndexList dynamicBands;
     bool useLR = false, useMS = false;
 
+    // Audio thread: the dynamic settings last pushed into each band (threshold, threshold delta,
+    // Q threshold delta, ratio) and the gain and Q last copied into its display records.
+    using DynamicSettings = std::array<double, 4>;
+    std::array<DynamicSettings, kBandNum> pushedDynamics {};
+    std::array<std::array<double, 2>, kBandNum> shownDynamics {};
+
     // Audio thread: splitters and per-sub-block working buffers.
     kwdsp::splitter::LRSplitter<FloatType> lrMainSplitter, lrSideSplitter;
     kwdsp::splitter::MSSplitter<FloatType> msMainSplitter, msSideSplitter;
@@ -239,6 +245,7 @@ private:
     void processSubBlocksThroughFifo (int numSamples);
     void dispatchSubBlock (juce::AudioBuffer<FloatType>& main, juce::AudioBuffer<FloatType>& side);
     void resetFifos();
+    void invalidateDynamicCaches();
 
     template <bool isBypassed>
     void processSubBufferOnOff (juce::AudioBuffer<FloatType>& main, juce::AudioBuffer<FloatType>& side);
