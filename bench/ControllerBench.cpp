@@ -29,14 +29,14 @@ struct Engine
 {
     juce::ScopedJuceInitialiser_GUI juceInit;
     PluginProcessor processor;
-    kwstate::PresetManager presetManager { processor.parameters, processor.parametersNA };
-    kwp::Controller<double> controller { processor, processor.parameters, presetManager, 12 };
-    juce::AudioBuffer<double> input { 4, kBlockSize }, block { 4, kBlockSize };
+    kwstate::PresetManager presetManager{processor.parameters, processor.parametersNA};
+    kwp::Controller<double> controller{processor, processor.parameters, presetManager, 12};
+    juce::AudioBuffer<double> input{4, kBlockSize}, block{4, kBlockSize};
 
     explicit Engine (Setup setup)
     {
         auto& c = controller;
-        c.prepare ({ kSampleRate, static_cast<juce::uint32> (kBlockSize), 4 });
+        c.prepare ({kSampleRate, static_cast<juce::uint32> (kBlockSize), 4});
         c.lookaheadDelay.setDelay (0.01); // the default look-ahead
         c.isSideChain.store (true);
 
@@ -48,7 +48,7 @@ struct Engine
                 const double freq = 60.0 * std::pow (2.0, static_cast<double> (b) * 1.1);
                 const size_t order = setup == Setup::dynamicOrder8HQ ? 8 : 2;
                 const double gain = (b % 2 == 0) ? 6.0 : -6.0;
-                for (auto* record : { &c.bFilters[b], &c.tFilters[b] })
+                for (auto* record : {&c.bFilters[b], &c.tFilters[b]})
                 {
                     record->setFreq (freq);
                     record->setGain (gain);
@@ -109,18 +109,37 @@ void runSetup (benchmark::State& state, Setup setup)
         engine->runOnce();
         benchmark::DoNotOptimize (engine->block.getReadPointer (0));
     }
-    state.counters["ns_per_sample"] = benchmark::Counter (kBlockSize * 1e-9,
-                                                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["rtf"] = benchmark::Counter (kBlockSize / kSampleRate, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["ns_per_sample"] = benchmark::Counter (
+        kBlockSize * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["rtf"] =
+        benchmark::Counter (kBlockSize / kSampleRate, benchmark::Counter::kIsIterationInvariantRate);
 }
 } // namespace
 
-static void BM_Controller_a_Defaults (benchmark::State& s) { runSetup (s, Setup::defaults); }
-static void BM_Controller_b_StaticPeaks (benchmark::State& s) { runSetup (s, Setup::staticPeaks); }
-static void BM_Controller_c_Dynamic (benchmark::State& s) { runSetup (s, Setup::dynamic); }
-static void BM_Controller_d_DynamicHQ (benchmark::State& s) { runSetup (s, Setup::dynamicHQ); }
-static void BM_Controller_e_DynamicOrder8HQ (benchmark::State& s) { runSetup (s, Setup::dynamicOrder8HQ); }
-static void BM_Controller_f_DynamicZeroLatency (benchmark::State& s) { runSetup (s, Setup::dynamicZeroLatency); }
+static void BM_Controller_a_Defaults (benchmark::State& s)
+{
+    runSetup (s, Setup::defaults);
+}
+static void BM_Controller_b_StaticPeaks (benchmark::State& s)
+{
+    runSetup (s, Setup::staticPeaks);
+}
+static void BM_Controller_c_Dynamic (benchmark::State& s)
+{
+    runSetup (s, Setup::dynamic);
+}
+static void BM_Controller_d_DynamicHQ (benchmark::State& s)
+{
+    runSetup (s, Setup::dynamicHQ);
+}
+static void BM_Controller_e_DynamicOrder8HQ (benchmark::State& s)
+{
+    runSetup (s, Setup::dynamicOrder8HQ);
+}
+static void BM_Controller_f_DynamicZeroLatency (benchmark::State& s)
+{
+    runSetup (s, Setup::dynamicZeroLatency);
+}
 
 BENCHMARK (BM_Controller_a_Defaults);
 BENCHMARK (BM_Controller_b_StaticPeaks);

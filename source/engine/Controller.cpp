@@ -24,62 +24,59 @@ ParamType* findParameter (juce::AudioProcessorValueTreeState& tree, const juce::
 
 /** Points a buffer at channels [firstChannel, firstChannel + numChannels) of another one. */
 template <typename FloatType>
-void referTo (juce::AudioBuffer<FloatType>& view, FloatType* const* channels, int numChannels, int start, int numSamples)
+void referTo (juce::AudioBuffer<FloatType>& view, FloatType* const* channels, int numChannels, int start,
+              int numSamples)
 {
     view.setDataToReferTo (channels, numChannels, start, numSamples);
 }
 } // namespace
 
 template <typename FloatType>
-Controller<FloatType>::Controller (juce::AudioProcessor& processor,
-                                   juce::AudioProcessorValueTreeState& parameters,
-                                   kwstate::PresetManager& presetManager,
-                                   size_t fftOrder)
-    : processorRef (processor),
-      presetManagerRef (presetManager),
-      filters { { kwdsp::filter::DynamicIIR<FloatType, kSectionNum> (bFilters[0], tFilters[0]),
-                  kwdsp::filter::DynamicIIR<FloatType, kSectionNum> (bFilters[1], tFilters[1]),
-                  kwdsp::filter::DynamicIIR<FloatType, kSectionNum> (bFilters[2], tFilters[2]),
-                  kwdsp::filter::DynamicIIR<FloatType, kSectionNum> (bFilters[3], tFilters[3]),
-                  kwdsp::filter::DynamicIIR<FloatType, kSectionNum> (bFilters[4], tFilters[4]),
-                  kwdsp::filter::DynamicIIR<FloatType, kSectionNum> (bFilters[5], tFilters[5]),
-                  kwdsp::filter::DynamicIIR<FloatType, kSectionNum> (bFilters[6], tFilters[6]),
-                  kwdsp::filter::DynamicIIR<FloatType, kSectionNum> (bFilters[7], tFilters[7]) } },
-      compensations { { kwdsp::filter::StaticGainCompensation<FloatType> (bFilters[0]),
-                        kwdsp::filter::StaticGainCompensation<FloatType> (bFilters[1]),
-                        kwdsp::filter::StaticGainCompensation<FloatType> (bFilters[2]),
-                        kwdsp::filter::StaticGainCompensation<FloatType> (bFilters[3]),
-                        kwdsp::filter::StaticGainCompensation<FloatType> (bFilters[4]),
-                        kwdsp::filter::StaticGainCompensation<FloatType> (bFilters[5]),
-                        kwdsp::filter::StaticGainCompensation<FloatType> (bFilters[6]),
-                        kwdsp::filter::StaticGainCompensation<FloatType> (bFilters[7]) } },
-      prePostAnalyzer (fftOrder),
-      conflictAnalyzer (fftOrder)
+Controller<FloatType>::Controller (juce::AudioProcessor& processor, juce::AudioProcessorValueTreeState& parameters,
+                                   kwstate::PresetManager& presetManager, size_t fftOrder)
+    : processorRef (processor), presetManagerRef (presetManager),
+      filters{{kwdsp::filter::DynamicIIR<FloatType, kSectionNum> (bFilters[0], tFilters[0]),
+               kwdsp::filter::DynamicIIR<FloatType, kSectionNum> (bFilters[1], tFilters[1]),
+               kwdsp::filter::DynamicIIR<FloatType, kSectionNum> (bFilters[2], tFilters[2]),
+               kwdsp::filter::DynamicIIR<FloatType, kSectionNum> (bFilters[3], tFilters[3]),
+               kwdsp::filter::DynamicIIR<FloatType, kSectionNum> (bFilters[4], tFilters[4]),
+               kwdsp::filter::DynamicIIR<FloatType, kSectionNum> (bFilters[5], tFilters[5]),
+               kwdsp::filter::DynamicIIR<FloatType, kSectionNum> (bFilters[6], tFilters[6]),
+               kwdsp::filter::DynamicIIR<FloatType, kSectionNum> (bFilters[7], tFilters[7])}},
+      compensations{{kwdsp::filter::StaticGainCompensation<FloatType> (bFilters[0]),
+                     kwdsp::filter::StaticGainCompensation<FloatType> (bFilters[1]),
+                     kwdsp::filter::StaticGainCompensation<FloatType> (bFilters[2]),
+                     kwdsp::filter::StaticGainCompensation<FloatType> (bFilters[3]),
+                     kwdsp::filter::StaticGainCompensation<FloatType> (bFilters[4]),
+                     kwdsp::filter::StaticGainCompensation<FloatType> (bFilters[5]),
+                     kwdsp::filter::StaticGainCompensation<FloatType> (bFilters[6]),
+                     kwdsp::filter::StaticGainCompensation<FloatType> (bFilters[7])}},
+      prePostAnalyzer (fftOrder), conflictAnalyzer (fftOrder)
 {
     mixer.prepare (48000.0, 512, kDefaultMaxWetLatency);
     globalMixParameter = parameters.getParameter ("globalMix");
 
-    crestFreqManager.setGroups ({ { "Attack", 4 }, { "Release", 4 } });
+    crestFreqManager.setGroups ({{"Attack", 4}, {"Release", 4}});
     crestFreqManager.loadPresetText (presetManagerRef.getEmbeddedText ("def_att.xml"), 0);
     crestFreqManager.loadPresetText (presetManagerRef.getEmbeddedText ("def_rel.xml"), 1);
 
     for (size_t b = 0; b < kBandNum; ++b)
     {
         const auto id = [b] (const char* stem) { return juce::String (kwp::appendSuffix (stem, b)); };
-        filters[b].getAttackHandler().setParams (crestFreqManager, "Attack",
-                                                 findParameter<juce::AudioParameterFloat> (parameters, id ("attack")),
-                                                 findParameter<juce::AudioParameterFloat> (parameters, id ("targetAttackParam")),
-                                                 findParameter<juce::AudioParameterFloat> (parameters, id ("attackPeakSmoothParam")),
-                                                 findParameter<juce::AudioParameterFloat> (parameters, id ("attackRmsSmoothParam")),
-                                                 findParameter<juce::AudioParameterFloat> (parameters, id ("attackMixParam")),
-                                                 findParameter<juce::AudioParameterChoice> (parameters, id ("autoAttack")));
-        filters[b].getReleaseHandler().setParams (crestFreqManager, "Release",
-                                                  findParameter<juce::AudioParameterFloat> (parameters, id ("release")),
-                                                  findParameter<juce::AudioParameterFloat> (parameters, id ("targetReleaseParam")),
-                                                  findParameter<juce::AudioParameterFloat> (parameters, id ("releasePeakSmoothParam")),
-                                                  findParameter<juce::AudioParameterFloat> (parameters, id ("releaseRmsSmoothParam")),
-                                                  findParameter<juce::AudioParameterFloat> (parameters, id ("releaseMixParam")),
-                                                  findParameter<juce::AudioParameterChoice> (parameters, id ("autoRelease")));
+        filters[b].getAttackHandler().setParams (
+            crestFreqManager, "Attack", findParameter<juce::AudioParameterFloat> (parameters, id ("attack")),
+            findParameter<juce::AudioParameterFloat> (parameters, id ("targetAttackParam")),
+            findParameter<juce::AudioParameterFloat> (parameters, id ("attackPeakSmoothParam")),
+            findParameter<juce::AudioParameterFloat> (parameters, id ("attackRmsSmoothParam")),
+            findParameter<juce::AudioParameterFloat> (parameters, id ("attackMixParam")),
+            findParameter<juce::AudioParameterChoice> (parameters, id ("autoAttack")));
+        filters[b].getReleaseHandler().setParams (
+            crestFreqManager, "Release", findParameter<juce::AudioParameterFloat> (parameters, id ("release")),
+            findParameter<juce::AudioParameterFloat> (parameters, id ("targetReleaseParam")),
+            findParameter<juce::AudioParameterFloat> (parameters, id ("releasePeakSmoothParam")),
+            findParameter<juce::AudioParameterFloat> (parameters, id ("releaseRmsSmoothParam")),
+            findParameter<juce::AudioParameterFloat> (parameters, id ("releaseMixParam")),
+            findParameter<juce::AudioParameterChoice> (parameters, id ("autoRelease")));
     }
 
     // The solo band pass runs as a state-variable cascade: it stays smooth while its centre glides.
@@ -104,9 +101,9 @@ void Controller<FloatType>::prepare (const juce::dsp::ProcessSpec& spec)
     const double delayRate = kwdsp::clampSampleRate (fs);
     lookaheadCapacity = static_cast<int> (static_cast<float> (delayRate) * (kMaxLookaheadMs * 0.001f)) + 1;
     lookaheadDelay.setMaximumDelayInSamples (lookaheadCapacity);
-    lookaheadDelay.prepare ({ fs, spec.maximumBlockSize, 2 });
+    lookaheadDelay.prepare ({fs, spec.maximumBlockSize, 2});
 
-    fixedBuffer.prepare ({ fs, spec.maximumBlockSize, 4 });
+    fixedBuffer.prepare ({fs, spec.maximumBlockSize, 4});
     sampleRate.store (fs);
 
     // Below 2 kHz the 1 ms sub-block would be 0 or 1 sample; one sample is the shortest that still advances.
@@ -121,7 +118,7 @@ void Controller<FloatType>::prepare (const juce::dsp::ProcessSpec& spec)
 
     fixedBuffer.setSubBufferSize (subBlockSize);
     currentIsZeroLatency = false;
-    const juce::dsp::ProcessSpec subSpec { fs, static_cast<juce::uint32> (subBlockSize), 2 };
+    const juce::dsp::ProcessSpec subSpec{fs, static_cast<juce::uint32> (subBlockSize), 2};
 
     const auto maxRmsSeconds = static_cast<double> (kMaxRmsMs * 0.001f);
     for (auto& f : filters)
@@ -163,8 +160,8 @@ void Controller<FloatType>::prepare (const juce::dsp::ProcessSpec& spec)
 template <typename FloatType>
 void Controller<FloatType>::handleAsyncUpdate()
 {
-    const int newLatency = std::clamp (lookaheadDelay.getDelaySamples(), 0, lookaheadCapacity)
-                           + (isZeroLatency.load() ? 0 : fixedBuffer.getLatency());
+    const int newLatency = std::clamp (lookaheadDelay.getDelaySamples(), 0, lookaheadCapacity) +
+                           (isZeroLatency.load() ? 0 : fixedBuffer.getLatency());
     latency.store (newLatency);
     processorRef.setLatencySamples (newLatency);
 }
@@ -195,7 +192,7 @@ void Controller<FloatType>::syncParaHelpersAfterPresetLoad()
 {
     for (auto& f : filters)
     {
-        for (auto* handler : { &f.getAttackHandler(), &f.getReleaseHandler() })
+        for (auto* handler : {&f.getAttackHandler(), &f.getReleaseHandler()})
         {
             auto* mainParameter = handler->getMainParameter();
             auto* timeParameter = handler->getTimeParameter();
@@ -260,21 +257,36 @@ void Controller<FloatType>::takeOverPendingState()
     {
         useLR = false;
         useMS = false;
-        for (auto* list : { &stereoBands, &leftBands, &rightBands, &midBands, &sideBands })
+        for (auto* list : {&stereoBands, &leftBands, &rightBands, &midBands, &sideBands})
             list->clear();
         for (size_t i = 0; i < kBandNum; ++i)
         {
-            if (! isActive[i].load())
+            if (!isActive[i].load())
                 continue;
             currentLRTypes[i] = lrTypes[i].load();
             switch (currentLRTypes[i])
             {
-                case 0: stereoBands.add (i); break;
-                case 1: leftBands.add (i); useLR = true; break;
-                case 2: rightBands.add (i); useLR = true; break;
-                case 3: midBands.add (i); useMS = true; break;
-                case 4: sideBands.add (i); useMS = true; break;
-                default: break;
+            case 0:
+                stereoBands.add (i);
+                break;
+            case 1:
+                leftBands.add (i);
+                useLR = true;
+                break;
+            case 2:
+                rightBands.add (i);
+                useLR = true;
+                break;
+            case 3:
+                midBands.add (i);
+                useMS = true;
+                break;
+            case 4:
+                sideBands.add (i);
+                useMS = true;
+                break;
+            default:
+                break;
             }
         }
         toUpdateStaticGain.store (true);
@@ -322,7 +334,7 @@ void Controller<FloatType>::takeOverPendingState()
     if (toUpdateSolo.exchange (false))
     {
         currentIsSoloOn = isSoloOn.load();
-        if (! currentIsSoloOn)
+        if (!currentIsSoloOn)
             soloFilter.requestReset();
         else
         {
@@ -345,14 +357,14 @@ void Controller<FloatType>::takeOverPendingState()
     if (const bool zeroLatency = isZeroLatency.load(); zeroLatency != currentIsZeroLatency)
     {
         currentIsZeroLatency = zeroLatency;
-        if (! zeroLatency)
+        if (!zeroLatency)
             resetFifos();
     }
 
     double mix = 1.0;
     if (globalMixParameter != nullptr)
         mix = static_cast<double> (globalMixParameter->convertFrom0to1 (globalMixParameter->getValue()));
-    if (! (mix >= 0.0))
+    if (!(mix >= 0.0))
         mix = 0.0;
     mixer.setWetMixProportion (static_cast<FloatType> (std::min (mix, 1.0)));
 }
@@ -380,7 +392,8 @@ void Controller<FloatType>::updateSoloFilter()
 
     const double fs = sampleRate.load();
     double centre = f, quality = q;
-    const auto fromRatio = [&] (double c, double r) {
+    const auto fromRatio = [&] (double c, double r)
+    {
         // A band pass whose octave bandwidth spans the region on both sides of its centre.
         constexpr double halfLn2 = 0.34657359027997264;
         const double bw = std::max (0.01, 2.0 * std::log2 (r));
@@ -389,32 +402,32 @@ void Controller<FloatType>::updateSoloFilter()
     };
     switch (type)
     {
-        case FilterType::lowShelf:
-        case FilterType::highPass:
-        {
-            // The region below f: centred between 1 Hz and f.
-            const double c = std::sqrt (f);
-            fromRatio (c, f / c);
-            break;
-        }
-        case FilterType::highShelf:
-        case FilterType::lowPass:
-        {
-            // The region above f: centred between f and Nyquist.
-            const double c = std::sqrt (f) * std::sqrt (0.5 * fs);
-            fromRatio (c, c / f);
-            break;
-        }
-        case FilterType::tiltShelf:
-            centre = f;
-            quality = 0.025;
-            break;
-        case FilterType::peak:
-        case FilterType::notch:
-        case FilterType::bandPass:
-        case FilterType::bandShelf:
-        default:
-            break;
+    case FilterType::lowShelf:
+    case FilterType::highPass:
+    {
+        // The region below f: centred between 1 Hz and f.
+        const double c = std::sqrt (f);
+        fromRatio (c, f / c);
+        break;
+    }
+    case FilterType::highShelf:
+    case FilterType::lowPass:
+    {
+        // The region above f: centred between f and Nyquist.
+        const double c = std::sqrt (f) * std::sqrt (0.5 * fs);
+        fromRatio (c, c / f);
+        break;
+    }
+    case FilterType::tiltShelf:
+        centre = f;
+        quality = 0.025;
+        break;
+    case FilterType::peak:
+    case FilterType::notch:
+    case FilterType::bandPass:
+    case FilterType::bandShelf:
+    default:
+        break;
     }
     soloFilter.setFreq (centre);
     soloFilter.setQ (quality);
@@ -450,8 +463,8 @@ void Controller<FloatType>::processChunk (juce::AudioBuffer<FloatType>& buffer, 
 
     // The dry path is delayed by what the wet path will be delayed by in this very block, computed here
     // rather than from the asynchronous report so both stay aligned while a setting changes.
-    const int wetLatency = std::clamp (lookaheadDelay.getDelaySamples(), 0, lookaheadCapacity)
-                           + (currentIsZeroLatency ? 0 : fixedBuffer.getLatency());
+    const int wetLatency = std::clamp (lookaheadDelay.getDelaySamples(), 0, lookaheadCapacity) +
+                           (currentIsZeroLatency ? 0 : fixedBuffer.getLatency());
     if (wetLatency != currentDryLatency)
     {
         currentDryLatency = wetLatency;
@@ -460,7 +473,7 @@ void Controller<FloatType>::processChunk (juce::AudioBuffer<FloatType>& buffer, 
     mixer.pushDrySamples (mainView);
 
     // The internal side-chain is the undelayed input, so it leads the main path by the look-ahead.
-    if (! isSideChain.load())
+    if (!isSideChain.load())
         for (int ch = 0; ch < 2; ++ch)
             sideView.copyFrom (ch, 0, mainView, ch, 0, numSamples);
 
@@ -473,7 +486,8 @@ void Controller<FloatType>::processChunk (juce::AudioBuffer<FloatType>& buffer, 
 
     if (isPhaseFlip.load())
         for (int ch = 0; ch < 2; ++ch)
-            juce::FloatVectorOperations::negate (mainView.getWritePointer (ch), mainView.getReadPointer (ch), numSamples);
+            juce::FloatVectorOperations::negate (mainView.getWritePointer (ch), mainView.getReadPointer (ch),
+                                                 numSamples);
 
     mixer.mixWetSamples (mainView);
 }
@@ -515,9 +529,9 @@ void Controller<FloatType>::processSubBlocksThroughFifo (int numSamples)
 template <typename FloatType>
 void Controller<FloatType>::dispatchSubBlock (juce::AudioBuffer<FloatType>& main, juce::AudioBuffer<FloatType>& side)
 {
-    if (! currentIsEffectON)
+    if (!currentIsEffectON)
         processSubBufferOnOff<true> (main, side);
-    else if (! currentIsSoloOn)
+    else if (!currentIsSoloOn)
         processSubBufferOnOff<false> (main, side);
     else
     {
@@ -532,11 +546,16 @@ const BandIndexList& Controller<FloatType>::bandsOfGroup (size_t group) const no
 {
     switch (group)
     {
-        case 1: return leftBands;
-        case 2: return rightBands;
-        case 3: return midBands;
-        case 4: return sideBands;
-        default: return stereoBands;
+    case 1:
+        return leftBands;
+    case 2:
+        return rightBands;
+    case 3:
+        return midBands;
+    case 4:
+        return sideBands;
+    default:
+        return stereoBands;
     }
 }
 
@@ -558,8 +577,7 @@ void Controller<FloatType>::processDynamicLRMSTrackers (juce::AudioBuffer<FloatT
 }
 
 template <typename FloatType>
-void Controller<FloatType>::processBandsFull (const BandIndexList& bands,
-                                              juce::AudioBuffer<FloatType>& main,
+void Controller<FloatType>::processBandsFull (const BandIndexList& bands, juce::AudioBuffer<FloatType>& main,
                                               juce::AudioBuffer<FloatType>& side)
 {
     for (const auto i : bands)
@@ -573,7 +591,7 @@ void Controller<FloatType>::processBandsFull (const BandIndexList& bands,
         if (mainFilter.getIsSerialInParallel())
             continue;
         const bool dynamic = band.getCurrentDynamicON();
-        if (! currentIsBypass[i])
+        if (!currentIsBypass[i])
         {
             if (dynamic)
                 band.processDynamic (main, side);
@@ -582,7 +600,7 @@ void Controller<FloatType>::processBandsFull (const BandIndexList& bands,
             else
                 mainFilter.template process<false> (main);
         }
-        else if (! dynamic)
+        else if (!dynamic)
         {
             if (mainFilter.getIsParallel())
                 mainFilter.template process<true> (mainFilter.getParallelBuffer());
@@ -605,15 +623,14 @@ void Controller<FloatType>::processBandsStateOnly (const BandIndexList& bands, j
             continue;
         if (mainFilter.getIsParallel())
             mainFilter.template process<true> (mainFilter.getParallelBuffer());
-        else if (! mainFilter.getIsSerialInParallel())
+        else if (!mainFilter.getIsSerialInParallel())
             mainFilter.template process<true> (main);
     }
 }
 
 template <typename FloatType>
 template <bool isBypassed>
-void Controller<FloatType>::processParallelPostLRMS (size_t group,
-                                                     bool shouldParallel,
+void Controller<FloatType>::processParallelPostLRMS (size_t group, bool shouldParallel,
                                                      juce::AudioBuffer<FloatType>& main,
                                                      juce::AudioBuffer<FloatType>& side)
 {
@@ -626,7 +643,7 @@ void Controller<FloatType>::processParallelPostLRMS (size_t group,
         const bool dynamic = band.getCurrentDynamicON();
         if (isBypassed || currentIsBypass[i])
         {
-            if (mainFilter.getIsSerialInParallel() && ! dynamic)
+            if (mainFilter.getIsSerialInParallel() && !dynamic)
                 mainFilter.template process<true> (main);
         }
         else if (mainFilter.getIsSerialInParallel())
@@ -649,12 +666,13 @@ void Controller<FloatType>::processParallelPostLRMS (size_t group,
 
 template <typename FloatType>
 template <bool isBypassed>
-void Controller<FloatType>::processParallelPasses (juce::AudioBuffer<FloatType>& main, juce::AudioBuffer<FloatType>& side)
+void Controller<FloatType>::processParallelPasses (juce::AudioBuffer<FloatType>& main,
+                                                   juce::AudioBuffer<FloatType>& side)
 {
     // The side-chain is back in left/right here; the mid and side groups get their own split again.
-    for (const bool shouldParallel : { true, false })
+    for (const bool shouldParallel : {true, false})
     {
-        const bool applyGains = ! isBypassed && ! shouldParallel && currentIsStaticGainOn;
+        const bool applyGains = !isBypassed && !shouldParallel && currentIsStaticGainOn;
         processParallelPostLRMS<isBypassed> (0, shouldParallel, main, side);
         if (applyGains)
             processGroupGain (0, main);
@@ -662,8 +680,10 @@ void Controller<FloatType>::processParallelPasses (juce::AudioBuffer<FloatType>&
         {
             lrMainSplitter.split (main);
             lrSideSplitter.split (side);
-            processParallelPostLRMS<isBypassed> (1, shouldParallel, lrMainSplitter.getLBuffer(), lrSideSplitter.getLBuffer());
-            processParallelPostLRMS<isBypassed> (2, shouldParallel, lrMainSplitter.getRBuffer(), lrSideSplitter.getRBuffer());
+            processParallelPostLRMS<isBypassed> (1, shouldParallel, lrMainSplitter.getLBuffer(),
+                                                 lrSideSplitter.getLBuffer());
+            processParallelPostLRMS<isBypassed> (2, shouldParallel, lrMainSplitter.getRBuffer(),
+                                                 lrSideSplitter.getRBuffer());
             if (applyGains)
             {
                 processGroupGain (1, lrMainSplitter.getLBuffer());
@@ -674,8 +694,10 @@ void Controller<FloatType>::processParallelPasses (juce::AudioBuffer<FloatType>&
         {
             msMainSplitter.split (main);
             msSideSplitter.split (side);
-            processParallelPostLRMS<isBypassed> (3, shouldParallel, msMainSplitter.getMBuffer(), msSideSplitter.getMBuffer());
-            processParallelPostLRMS<isBypassed> (4, shouldParallel, msMainSplitter.getSBuffer(), msSideSplitter.getSBuffer());
+            processParallelPostLRMS<isBypassed> (3, shouldParallel, msMainSplitter.getMBuffer(),
+                                                 msSideSplitter.getMBuffer());
+            processParallelPostLRMS<isBypassed> (4, shouldParallel, msMainSplitter.getSBuffer(),
+                                                 msSideSplitter.getSBuffer());
             if (applyGains)
             {
                 processGroupGain (3, msMainSplitter.getMBuffer());
@@ -689,19 +711,20 @@ void Controller<FloatType>::processParallelPasses (juce::AudioBuffer<FloatType>&
 
 template <typename FloatType>
 template <bool isBypassed>
-void Controller<FloatType>::processSubBufferOnOff (juce::AudioBuffer<FloatType>& main, juce::AudioBuffer<FloatType>& side)
+void Controller<FloatType>::processSubBufferOnOff (juce::AudioBuffer<FloatType>& main,
+                                                   juce::AudioBuffer<FloatType>& side)
 {
     preBuffer.makeCopyOf (main, true);
     if (currentIsEditorOn)
         sideBuffer.makeCopyOf (side, true);
 
-    if constexpr (! isBypassed)
+    if constexpr (!isBypassed)
     {
         // Pushed only when changed: each push is a handful of atomic stores and a gain-computer update.
         for (const auto i : dynamicBands)
         {
-            const DynamicSettings settings { thresholds[i].load(), thresholdDeltas[i].load(), qThreshDeltas[i].load(),
-                                             std::max (ratios[i].load(), 1.0) };
+            const DynamicSettings settings{thresholds[i].load(), thresholdDeltas[i].load(), qThreshDeltas[i].load(),
+                                           std::max (ratios[i].load(), 1.0)};
             if (settings == pushedDynamics[i])
                 continue;
             pushedDynamics[i] = settings;
@@ -714,8 +737,10 @@ void Controller<FloatType>::processSubBufferOnOff (juce::AudioBuffer<FloatType>&
     }
 
     const bool parallel = currentFilterStructure == 1;
-    const bool applyGains = ! isBypassed && currentIsStaticGainOn && ! parallel;
-    const auto runBands = [this] (const BandIndexList& bands, juce::AudioBuffer<FloatType>& m, juce::AudioBuffer<FloatType>& s) {
+    const bool applyGains = !isBypassed && currentIsStaticGainOn && !parallel;
+    const auto runBands =
+        [this] (const BandIndexList& bands, juce::AudioBuffer<FloatType>& m, juce::AudioBuffer<FloatType>& s)
+    {
         if constexpr (isBypassed)
         {
             juce::ignoreUnused (s);
@@ -762,7 +787,7 @@ void Controller<FloatType>::processSubBufferOnOff (juce::AudioBuffer<FloatType>&
             msSideSplitter.combine (side);
     }
 
-    if constexpr (! isBypassed)
+    if constexpr (!isBypassed)
     {
         for (const auto i : dynamicBands)
         {
@@ -779,7 +804,7 @@ void Controller<FloatType>::processSubBufferOnOff (juce::AudioBuffer<FloatType>&
                 idealFilters[i].setQ (q);
                 idleFilters[i].setQ (q);
             }
-            shownDynamics[i] = { gain, q };
+            shownDynamics[i] = {gain, q};
         }
     }
 
@@ -789,9 +814,10 @@ void Controller<FloatType>::processSubBufferOnOff (juce::AudioBuffer<FloatType>&
     if (currentIsLoudnessMatchOn)
         loudnessMatcher.process (preBuffer, main);
 
-    autoGain.process (juce::dsp::AudioBlock<FloatType> (preBuffer), juce::dsp::AudioBlock<FloatType> (main), isBypassed);
+    autoGain.process (juce::dsp::AudioBlock<FloatType> (preBuffer), juce::dsp::AudioBlock<FloatType> (main),
+                      isBypassed);
 
-    if constexpr (! isBypassed)
+    if constexpr (!isBypassed)
         outputGain.process (juce::dsp::AudioBlock<FloatType> (main));
 
     if (currentIsEditorOn)
@@ -813,35 +839,37 @@ void Controller<FloatType>::processSolo (juce::AudioBuffer<FloatType>& main, juc
 
     soloFilter.processPre (main);
 
-    const auto filterAndMute = [this, numSamples] (juce::AudioBuffer<FloatType>& keep, juce::AudioBuffer<FloatType>& mute) {
+    const auto filterAndMute =
+        [this, numSamples] (juce::AudioBuffer<FloatType>& keep, juce::AudioBuffer<FloatType>& mute)
+    {
         soloFilter.template process<false> (keep);
         juce::FloatVectorOperations::clear (mute.getWritePointer (0), numSamples);
     };
     switch (currentLRTypes[currentSoloIdx])
     {
-        case 0:
-            soloFilter.template process<false> (main);
-            break;
-        case 1:
-            lrMainSplitter.split (main);
-            filterAndMute (lrMainSplitter.getLBuffer(), lrMainSplitter.getRBuffer());
-            break;
-        case 2:
-            lrMainSplitter.split (main);
-            filterAndMute (lrMainSplitter.getRBuffer(), lrMainSplitter.getLBuffer());
-            break;
-        case 3:
-            msMainSplitter.split (main);
-            filterAndMute (msMainSplitter.getMBuffer(), msMainSplitter.getSBuffer());
-            msMainSplitter.combine (main);
-            break;
-        case 4:
-            msMainSplitter.split (main);
-            filterAndMute (msMainSplitter.getSBuffer(), msMainSplitter.getMBuffer());
-            msMainSplitter.combine (main);
-            break;
-        default:
-            break;
+    case 0:
+        soloFilter.template process<false> (main);
+        break;
+    case 1:
+        lrMainSplitter.split (main);
+        filterAndMute (lrMainSplitter.getLBuffer(), lrMainSplitter.getRBuffer());
+        break;
+    case 2:
+        lrMainSplitter.split (main);
+        filterAndMute (lrMainSplitter.getRBuffer(), lrMainSplitter.getLBuffer());
+        break;
+    case 3:
+        msMainSplitter.split (main);
+        filterAndMute (msMainSplitter.getMBuffer(), msMainSplitter.getSBuffer());
+        msMainSplitter.combine (main);
+        break;
+    case 4:
+        msMainSplitter.split (main);
+        filterAndMute (msMainSplitter.getSBuffer(), msMainSplitter.getMBuffer());
+        msMainSplitter.combine (main);
+        break;
+    default:
+        break;
     }
 }
 

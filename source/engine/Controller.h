@@ -34,7 +34,7 @@ struct BandIndexList
 {
     static constexpr size_t kCapacity = 8;
 
-    std::array<size_t, kCapacity> indices {};
+    std::array<size_t, kCapacity> indices{};
     size_t count = 0;
 
     /** Appends a band; a full list restarts at slot 0 (cannot happen with eight bands). */
@@ -73,10 +73,8 @@ public:
 
     /** Builds the engine. Message thread. The tree must hold the band and global parameters;
         a missing "globalMix" mixes fully wet. fftOrder is the analyzers' base FFT order. */
-    Controller (juce::AudioProcessor& processor,
-                juce::AudioProcessorValueTreeState& parameters,
-                kwstate::PresetManager& presetManager,
-                size_t fftOrder);
+    Controller (juce::AudioProcessor& processor, juce::AudioProcessorValueTreeState& parameters,
+                kwstate::PresetManager& presetManager, size_t fftOrder);
 
     ~Controller() override;
 
@@ -119,7 +117,7 @@ public:
     CrestFreqManager crestFreqManager;
 
     // Any thread: written by the editor's main panel.
-    std::atomic<bool> isEditorOn { false };
+    std::atomic<bool> isEditorOn{false};
 
     // Band parameter records: written by the band listener, read by the audio thread.
     std::array<kwdsp::filter::Empty<FloatType>, kBandNum> bFilters;
@@ -129,40 +127,40 @@ public:
     std::array<kwdsp::filter::DynamicIIR<FloatType, kSectionNum>, kBandNum> filters;
 
     // Any thread: atomics written by the band listener (value first, flag last).
-    std::array<std::atomic<int>, kBandNum> lrTypes {};
-    std::atomic<bool> toUpdateLRs { true };
-    std::atomic<bool> toUpdateDynamicON { true };
+    std::array<std::atomic<int>, kBandNum> lrTypes{};
+    std::atomic<bool> toUpdateLRs{true};
+    std::atomic<bool> toUpdateDynamicON{true};
 
     std::array<kwdsp::filter::StaticGainCompensation<FloatType>, kBandNum> compensations;
     std::array<kwdsp::gain::SimpleGain<FloatType>, kGroupNum> groupGains;
-    std::atomic<bool> isStaticGainOn { false };
-    std::atomic<bool> toUpdateStaticGain { false };
+    std::atomic<bool> isStaticGainOn{false};
+    std::atomic<bool> toUpdateStaticGain{false};
 
-    std::array<std::atomic<bool>, kBandNum> isActive {};
-    std::array<std::atomic<bool>, kBandNum> isBypass {};
-    std::atomic<bool> toUpdateBypass { false };
+    std::array<std::atomic<bool>, kBandNum> isActive{};
+    std::array<std::atomic<bool>, kBandNum> isBypass{};
+    std::atomic<bool> toUpdateBypass{false};
 
     // Display copies of each band: written by the listeners and by the audio thread (atomic fields).
     std::array<kwdsp::filter::IIRIdle<FloatType, kSectionNum>, kBandNum> idleFilters;
     std::array<kwdsp::filter::Ideal<FloatType, kSectionNum>, kBandNum> idealFilters;
 
     // Any thread: global switches written by the global listener.
-    std::atomic<bool> isSideChain { false };
+    std::atomic<bool> isSideChain{false};
 
     // Solo: written by the solo listener; the filter itself runs on the audio thread.
     kwdsp::filter::IIR<FloatType, kSectionNum> soloFilter;
-    std::atomic<size_t> soloIdx { 0 };
-    std::atomic<bool> toUpdateSolo { false };
-    std::atomic<bool> isSoloOn { false };
-    std::atomic<bool> soloSide { false };
+    std::atomic<size_t> soloIdx{0};
+    std::atomic<bool> toUpdateSolo{false};
+    std::atomic<bool> isSoloOn{false};
+    std::atomic<bool> soloSide{false};
 
     // Any thread: per-band dynamic settings (dB, dB, dB, ratio) and direction (1 "BOOM", 0 "DUCK").
-    std::array<std::atomic<double>, kBandNum> thresholds {};
-    std::array<std::atomic<double>, kBandNum> thresholdDeltas {};
-    std::array<std::atomic<double>, kBandNum> qThreshDeltas {};
-    std::array<std::atomic<double>, kBandNum> ratios {};
-    std::array<std::atomic<double>, kBandNum> drTypes {};
-    std::atomic<bool> toUpdateDrTypes { false };
+    std::array<std::atomic<double>, kBandNum> thresholds{};
+    std::array<std::atomic<double>, kBandNum> thresholdDeltas{};
+    std::array<std::atomic<double>, kBandNum> qThreshDeltas{};
+    std::array<std::atomic<double>, kBandNum> ratios{};
+    std::array<std::atomic<double>, kBandNum> drTypes{};
+    std::atomic<bool> toUpdateDrTypes{false};
 
     // Audio thread: sub-block buffer and FIFOs; its main spec is read by the band listener.
     kwdsp::buffer::FixedAudioBuffer<FloatType> fixedBuffer;
@@ -172,25 +170,25 @@ public:
     kwdsp::gain::SimpleGain<FloatType> outputGain;
     kwdsp::gain::AutoGain<FloatType> autoGain;
 
-    std::atomic<bool> isEffectON { true };
+    std::atomic<bool> isEffectON{true};
 
     // Analyzers: fed by the audio thread, run on their own threads, read by the display.
     kwdsp::analyzer::PrePostFFTAnalyzer<FloatType> prePostAnalyzer;
     kwdsp::analyzer::ConflictAnalyzer<FloatType> conflictAnalyzer;
 
-    std::atomic<double> sampleRate { 48000.0 };
-    std::atomic<bool> isZeroLatency { false };
-    std::atomic<bool> isPhaseFlip { false };
-    std::atomic<int> filterStructure { 0 };
+    std::atomic<double> sampleRate{48000.0};
+    std::atomic<bool> isZeroLatency{false};
+    std::atomic<bool> isPhaseFlip{false};
+    std::atomic<int> filterStructure{0};
 
     kwdsp::loudness::LUFSMatcher<FloatType, 2, true> loudnessMatcher;
-    std::atomic<bool> isLoudnessMatchOn { false };
+    std::atomic<bool> isLoudnessMatchOn{false};
 
 private:
     // Audio thread: block copies of the switches.
     bool currentIsEditorOn = false;
-    std::array<int, kBandNum> currentLRTypes {};
-    std::array<bool, kBandNum> currentIsBypass {};
+    std::array<int, kBandNum> currentLRTypes{};
+    std::array<bool, kBandNum> currentIsBypass{};
     bool currentIsStaticGainOn = false;
     bool currentIsSoloOn = false, currentSoloSide = false;
     size_t currentSoloIdx = 0;
@@ -201,7 +199,7 @@ private:
     int currentDryLatency = -1;
 
     // Any thread: each band's dynamics switch as setDynamicON last set it.
-    std::array<std::atomic<bool>, kBandNum> dynamicONs {};
+    std::array<std::atomic<bool>, kBandNum> dynamicONs{};
 
     // Audio thread: band lists rebuilt at the start of a block.
     BandIndexList stereoBands, leftBands, rightBands, midBands, sideBands;
@@ -211,15 +209,15 @@ private:
     // Audio thread: the dynamic settings last pushed into each band (threshold, threshold delta,
     // Q threshold delta, ratio) and the gain and Q last copied into its display records.
     using DynamicSettings = std::array<double, 4>;
-    std::array<DynamicSettings, kBandNum> pushedDynamics {};
-    std::array<std::array<double, 2>, kBandNum> shownDynamics {};
+    std::array<DynamicSettings, kBandNum> pushedDynamics{};
+    std::array<std::array<double, 2>, kBandNum> shownDynamics{};
 
     // Audio thread: splitters and per-sub-block working buffers.
     kwdsp::splitter::LRSplitter<FloatType> lrMainSplitter, lrSideSplitter;
     kwdsp::splitter::MSSplitter<FloatType> msMainSplitter, msSideSplitter;
     std::array<kwdsp::compressor::RMSTracker<FloatType, false>, kGroupNum> groupTrackers;
-    std::array<bool, kGroupNum> useGroupTrackers {};
-    std::array<double, kGroupNum> groupLoudness {};
+    std::array<bool, kGroupNum> useGroupTrackers{};
+    std::array<double, kGroupNum> groupLoudness{};
     juce::AudioBuffer<FloatType> preBuffer, sideBuffer;
 
     // Audio thread: views onto the host block and the sub-block buffer (never own memory).
@@ -236,7 +234,7 @@ private:
     int maxDryLatency = kDefaultMaxWetLatency;
 
     // Message thread computes it, the audio thread applies it to the dry path.
-    std::atomic<int> latency { 0 };
+    std::atomic<int> latency{0};
 
     void takeOverPendingState();
     void updateSoloFilter();
@@ -249,11 +247,13 @@ private:
 
     template <bool isBypassed>
     void processSubBufferOnOff (juce::AudioBuffer<FloatType>& main, juce::AudioBuffer<FloatType>& side);
-    void processBandsFull (const BandIndexList& bands, juce::AudioBuffer<FloatType>& main, juce::AudioBuffer<FloatType>& side);
+    void processBandsFull (const BandIndexList& bands, juce::AudioBuffer<FloatType>& main,
+                           juce::AudioBuffer<FloatType>& side);
     void processBandsStateOnly (const BandIndexList& bands, juce::AudioBuffer<FloatType>& main);
     void processSolo (juce::AudioBuffer<FloatType>& main, juce::AudioBuffer<FloatType>& side);
     template <bool isBypassed>
-    void processParallelPostLRMS (size_t group, bool shouldParallel, juce::AudioBuffer<FloatType>& main, juce::AudioBuffer<FloatType>& side);
+    void processParallelPostLRMS (size_t group, bool shouldParallel, juce::AudioBuffer<FloatType>& main,
+                                  juce::AudioBuffer<FloatType>& side);
     template <bool isBypassed>
     void processParallelPasses (juce::AudioBuffer<FloatType>& main, juce::AudioBuffer<FloatType>& side);
     template <size_t group>

@@ -72,7 +72,7 @@ public:
     {
         const int n = std::min (wet.getNumSamples(), lastPushed);
         const bool smoothing = dryVolume.isSmoothing() || wetVolume.isSmoothing();
-        if (! smoothing && dryVolume.getTargetValue() == FloatType (0))
+        if (!smoothing && dryVolume.getTargetValue() == FloatType (0))
         {
             // Fully wet: the dry path only has to keep its history.
             if (wetVolume.getTargetValue() != FloatType (1))

@@ -34,13 +34,13 @@ struct BandSetting
 struct ControllerRig
 {
     PluginProcessor processor;
-    kwstate::PresetManager presetManager { processor.parameters, processor.parametersNA };
-    kwp::Controller<double> controller { processor, processor.parameters, presetManager, 12 };
+    kwstate::PresetManager presetManager{processor.parameters, processor.parametersNA};
+    kwp::Controller<double> controller{processor, processor.parameters, presetManager, 12};
 
     /** Prepares for fs and a host block size and runs the latency update at once. */
     void prepare (double fs, int maxBlock)
     {
-        controller.prepare ({ fs, static_cast<juce::uint32> (maxBlock), 4 });
+        controller.prepare ({fs, static_cast<juce::uint32> (maxBlock), 4});
         controller.handleUpdateNowIfNeeded();
     }
 
@@ -62,7 +62,7 @@ struct ControllerRig
     void setBand (size_t i, const BandSetting& s)
     {
         auto& c = controller;
-        for (auto* record : { &c.bFilters[i], &c.tFilters[i] })
+        for (auto* record : {&c.bFilters[i], &c.tFilters[i]})
         {
             record->setFilterType (s.type);
             record->setOrder (s.order);
@@ -106,7 +106,8 @@ struct ControllerRig
             for (int ch = 0; ch < 4; ++ch)
             {
                 const auto& src = ch < 2 ? input[static_cast<size_t> (ch)]
-                                         : (side != nullptr ? (*side)[static_cast<size_t> (ch - 2)] : input[static_cast<size_t> (ch - 2)]);
+                                         : (side != nullptr ? (*side)[static_cast<size_t> (ch - 2)]
+                                                            : input[static_cast<size_t> (ch - 2)]);
                 for (int k = 0; k < n; ++k)
                     block.setSample (ch, k, src[static_cast<size_t> (pos + k)]);
             }
@@ -136,7 +137,8 @@ inline std::vector<std::vector<double>> noise (int numSamples, unsigned seed, do
     return x;
 }
 
-inline std::vector<std::vector<double>> sine (int numSamples, double freq, double fs, double amplitudeL = 0.5, double amplitudeR = 0.5)
+inline std::vector<std::vector<double>> sine (int numSamples, double freq, double fs, double amplitudeL = 0.5,
+                                              double amplitudeR = 0.5)
 {
     std::vector<std::vector<double>> x (2, std::vector<double> (static_cast<size_t> (numSamples)));
     for (size_t n = 0; n < x[0].size(); ++n)

@@ -19,7 +19,8 @@ std::vector<std::vector<double>> silence (int numSamples)
 }
 
 /** Largest |out[n] - in[n - delay]| over both channels, counting the samples before the delay as zeros. */
-double maxDelayedError (const std::vector<std::vector<double>>& in, const std::vector<std::vector<double>>& out, int delay)
+double maxDelayedError (const std::vector<std::vector<double>>& in, const std::vector<std::vector<double>>& out,
+                        int delay)
 {
     double worst = 0.0;
     for (size_t ch = 0; ch < 2; ++ch)
@@ -44,9 +45,9 @@ TEST (ControllerPrepare, SizesLookaheadSubBlockLatencyAndAnalyzers)
     // Capacity: (int)(fs * 20 ms in single precision) + 1; sub-block (int)(fs * 1 ms);
     // latency: 10 ms look-ahead plus one sub-block; FFT: base order 12, +1 per doubling above 50 kHz.
     const Row rows[] = {
-        { 44100.0, 883, 44, 441 + 44, 441, 4096 },   { 48000.0, 961, 48, 528, 480, 4096 },
-        { 50000.0, 1001, 50, 550, 500, 4096 },       { 50001.0, 1001, 50, 550, 500, 8192 },
-        { 96000.0, 1921, 96, 1056, 960, 8192 },      { 192000.0, 3841, 192, 2112, 1920, 16384 },
+        {44100.0, 883, 44, 441 + 44, 441, 4096}, {48000.0, 961, 48, 528, 480, 4096},
+        {50000.0, 1001, 50, 550, 500, 4096},     {50001.0, 1001, 50, 550, 500, 8192},
+        {96000.0, 1921, 96, 1056, 960, 8192},    {192000.0, 3841, 192, 2112, 1920, 16384},
     };
     for (const auto& row : rows)
     {
@@ -71,7 +72,7 @@ TEST (ControllerPrepare, PreparingAgainKeepsBandSettings)
 {
     ControllerRig rig;
     rig.prepare (48000.0, 512);
-    rig.setBand (3, { FilterType::lowShelf, 250.0, 4.5, 0.9, 4, 2 });
+    rig.setBand (3, {FilterType::lowShelf, 250.0, 4.5, 0.9, 4, 2});
     rig.prepare (96000.0, 128);
     EXPECT_DOUBLE_EQ (rig.controller.bFilters[3].getFreq(), 250.0);
     EXPECT_DOUBLE_EQ (rig.controller.bFilters[3].getGain(), 4.5);
@@ -82,12 +83,12 @@ TEST (ControllerPrepare, PreparingAgainKeepsBandSettings)
 //==============================================================================
 TEST (ControllerTiming, ImpulseComesOutOneSubBlockLater)
 {
-    for (const double fs : { 44100.0, 48000.0 })
+    for (const double fs : {44100.0, 48000.0})
     {
         SCOPED_TRACE (fs);
         ControllerRig rig;
         rig.prepare (fs, 64);
-        rig.setBand (0, { FilterType::peak, 1000.0, 0.0 }); // active, 0 dB
+        rig.setBand (0, {FilterType::peak, 1000.0, 0.0}); // active, 0 dB
         auto in = silence (512);
         in[0][0] = 1.0;
         in[1][0] = -1.0;
@@ -103,14 +104,14 @@ TEST (ControllerTiming, ImpulseComesOutOneSubBlockLater)
 
 TEST (ControllerTiming, EffectOffDelaysByLookaheadPlusSubBlock)
 {
-    for (const bool zeroLatency : { false, true })
+    for (const bool zeroLatency : {false, true})
     {
         SCOPED_TRACE (zeroLatency);
         ControllerRig rig;
         rig.prepare (48000.0, 100);
         rig.setLookahead (10.0);
         rig.setZeroLatency (zeroLatency);
-        rig.setBand (0, { FilterType::peak, 1000.0, 12.0, 2.0 });
+        rig.setBand (0, {FilterType::peak, 1000.0, 12.0, 2.0});
         rig.controller.isEffectON.store (false);
         const auto in = kwtest::noise (9600, 7);
         const auto out = rig.run (in, 100);
@@ -125,19 +126,21 @@ TEST (ControllerTiming, EffectOffDelaysByLookaheadPlusSubBlock)
 // delayed by exactly the reported latency, whatever the rate and the host block sizes.
 TEST (ControllerNull, BypassedBandsNullAgainstDelayedInput)
 {
-    const FilterType types[] = { FilterType::peak, FilterType::lowShelf, FilterType::highShelf, FilterType::lowPass,
-                                 FilterType::highPass, FilterType::peak, FilterType::lowPass, FilterType::highShelf };
+    const FilterType types[] = {FilterType::peak,    FilterType::lowShelf, FilterType::highShelf,
+                                FilterType::lowPass, FilterType::highPass, FilterType::peak,
+                                FilterType::lowPass, FilterType::highShelf};
     std::mt19937 rng (11);
-    for (const double fs : { 44100.0, 48000.0, 96000.0, 192000.0 })
+    for (const double fs : {44100.0, 48000.0, 96000.0, 192000.0})
     {
-        for (const int blockSize : { 1, 17, 64, 512, 4096, -1 })
+        for (const int blockSize : {1, 17, 64, 512, 4096, -1})
         {
             SCOPED_TRACE (testing::Message() << fs << " Hz, block " << blockSize);
             ControllerRig rig;
             rig.prepare (fs, blockSize > 0 ? blockSize : 512);
             rig.setLookahead (10.0);
             for (size_t b = 0; b < 8; ++b)
-                rig.setBand (b, { types[b], 200.0 + 700.0 * static_cast<double> (b), 9.0, 1.5, 4, static_cast<int> (b % 5), true, true });
+                rig.setBand (b, {types[b], 200.0 + 700.0 * static_cast<double> (b), 9.0, 1.5, 4,
+                                 static_cast<int> (b % 5), true, true});
             const int total = blockSize == 1 ? 6000 : 16384;
             const auto in = kwtest::noise (total, static_cast<unsigned> (fs) + static_cast<unsigned> (blockSize + 5));
             std::uniform_int_distribution<int> sizes (1, 1500);
@@ -152,7 +155,7 @@ TEST (ControllerNull, BypassedBandsNullAgainstDelayedInput)
 // or any mix below 1 turns into a comb filter.
 TEST (ControllerFaults, DryPathFollowsLatencyAbove1024)
 {
-    for (const float mix : { 0.0f, 0.5f })
+    for (const float mix : {0.0f, 0.5f})
     {
         SCOPED_TRACE (mix);
         ControllerRig rig;
@@ -171,13 +174,13 @@ TEST (ControllerFaults, HostBlocksLongerThanPreparedAreProcessedWhole)
 {
     const auto in = kwtest::noise (16384, 5);
     std::vector<std::vector<double>> outputs[2];
-    for (const int hostBlock : { 256, 4096 })
+    for (const int hostBlock : {256, 4096})
     {
         ControllerRig rig;
         rig.prepare (48000.0, 256);
         rig.setLookahead (2.5);
-        rig.setBand (0, { FilterType::peak, 1000.0, 8.0, 2.0 });
-        rig.setBand (5, { FilterType::lowPass, 6000.0, 0.0, 0.707, 4, 3 });
+        rig.setBand (0, {FilterType::peak, 1000.0, 8.0, 2.0});
+        rig.setBand (5, {FilterType::lowPass, 6000.0, 0.0, 0.707, 4, 3});
         outputs[hostBlock == 256 ? 0 : 1] = rig.run (in, hostBlock);
     }
     // The sub-blocks are the same whatever the host block, so the results are identical.
@@ -189,13 +192,13 @@ TEST (ControllerFaults, HostBlocksLongerThanPreparedAreProcessedWhole)
 
 TEST (ControllerFaults, SampleRatesBelow2kHzStayFiniteAndTerminate)
 {
-    for (const double fs : { 1999.0, 1000.0, 999.0, 300.0, 1.0 })
+    for (const double fs : {1999.0, 1000.0, 999.0, 300.0, 1.0})
     {
         SCOPED_TRACE (fs);
         ControllerRig rig;
         rig.prepare (fs, 64);
         rig.setLookahead (10.0);
-        rig.setBand (0, { FilterType::peak, 100.0, 6.0, 1.0 });
+        rig.setBand (0, {FilterType::peak, 100.0, 6.0, 1.0});
         EXPECT_EQ (rig.controller.getSubBlockSize(), 1);
         const auto in = kwtest::noise (3000, 9);
         const auto out = rig.run (in, 64);
@@ -240,7 +243,8 @@ TEST (ControllerFaults, ZeroLatencyToggleSplicesNoStaleAudio)
 TEST (ControllerSolo, RegionBandsGetCentreAndQuality)
 {
     const double fs = 48000.0;
-    const auto qFromRatio = [] (double r) {
+    const auto qFromRatio = [] (double r)
+    {
         const double bw = std::max (0.01, 2.0 * std::log2 (r));
         return std::clamp (1.0 / (2.0 * std::sinh (std::log (2.0) / 2.0 * bw)), 0.025, 25.0);
     };
@@ -249,14 +253,14 @@ TEST (ControllerSolo, RegionBandsGetCentreAndQuality)
         FilterType type;
         double freq, q, centre, quality;
     };
-    const double lowCentre = std::sqrt (1000.0);                        // 31.6 Hz
-    const double highCentre = std::sqrt (1000.0 * 0.5 * fs);            // 4899 Hz
+    const double lowCentre = std::sqrt (1000.0);             // 31.6 Hz
+    const double highCentre = std::sqrt (1000.0 * 0.5 * fs); // 4899 Hz
     const Row rows[] = {
-        { FilterType::highPass, 1000.0, 0.707, lowCentre, qFromRatio (1000.0 / lowCentre) },
-        { FilterType::lowShelf, 1000.0, 0.707, lowCentre, qFromRatio (1000.0 / lowCentre) },
-        { FilterType::lowPass, 1000.0, 0.707, highCentre, qFromRatio (highCentre / 1000.0) },
-        { FilterType::highShelf, 1000.0, 0.707, highCentre, qFromRatio (highCentre / 1000.0) },
-        { FilterType::peak, 2500.0, 3.0, 2500.0, 3.0 },
+        {FilterType::highPass, 1000.0, 0.707, lowCentre, qFromRatio (1000.0 / lowCentre)},
+        {FilterType::lowShelf, 1000.0, 0.707, lowCentre, qFromRatio (1000.0 / lowCentre)},
+        {FilterType::lowPass, 1000.0, 0.707, highCentre, qFromRatio (highCentre / 1000.0)},
+        {FilterType::highShelf, 1000.0, 0.707, highCentre, qFromRatio (highCentre / 1000.0)},
+        {FilterType::peak, 2500.0, 3.0, 2500.0, 3.0},
     };
     EXPECT_NEAR (lowCentre, 31.6, 0.05);
     EXPECT_NEAR (highCentre, 4899.0, 0.5);
@@ -265,7 +269,7 @@ TEST (ControllerSolo, RegionBandsGetCentreAndQuality)
         SCOPED_TRACE (static_cast<int> (row.type));
         ControllerRig rig;
         rig.prepare (fs, 512);
-        rig.setBand (2, { row.type, row.freq, 0.0, row.q });
+        rig.setBand (2, {row.type, row.freq, 0.0, row.q});
         rig.controller.soloIdx.store (2);
         rig.controller.soloSide.store (false);
         rig.controller.isSoloOn.store (true);
@@ -281,7 +285,7 @@ TEST (ControllerSolo, LeftBandSoloOutputsBandPassedLeftAndSilentRight)
     const double fs = 48000.0;
     ControllerRig rig;
     rig.prepare (fs, 256);
-    rig.setBand (0, { FilterType::peak, 1000.0, 6.0, 0.707, 2, 1 });
+    rig.setBand (0, {FilterType::peak, 1000.0, 6.0, 0.707, 2, 1});
     rig.controller.soloIdx.store (0);
     rig.controller.isSoloOn.store (true);
     rig.controller.toUpdateSolo.store (true);
@@ -307,12 +311,12 @@ TEST (ControllerParallel, BypassedPeakAddsNothing)
 {
     const auto in = kwtest::noise (9600, 21);
     ControllerRig parallel, serial;
-    for (auto* rig : { &parallel, &serial })
+    for (auto* rig : {&parallel, &serial})
         rig->prepare (48000.0, 128);
     parallel.controller.filterStructure.store (1);
-    parallel.setBand (0, { FilterType::peak, 1000.0, 12.0, 1.0, 2, 0, true, true });
-    parallel.setBand (1, { FilterType::lowPass, 3000.0, 0.0, 0.707 });
-    serial.setBand (1, { FilterType::lowPass, 3000.0, 0.0, 0.707 });
+    parallel.setBand (0, {FilterType::peak, 1000.0, 12.0, 1.0, 2, 0, true, true});
+    parallel.setBand (1, {FilterType::lowPass, 3000.0, 0.0, 0.707});
+    serial.setBand (1, {FilterType::lowPass, 3000.0, 0.0, 0.707});
     const auto a = parallel.run (in, 128);
     const auto b = serial.run (in, 128);
     for (size_t ch = 0; ch < 2; ++ch)
@@ -327,24 +331,25 @@ TEST (ControllerParallel, LowPassFiltersTheParallelSum)
     ControllerRig rig;
     rig.prepare (fs, 128);
     rig.controller.filterStructure.store (1);
-    rig.setBand (0, { FilterType::peak, 1000.0, 20.0 * std::log10 (2.0), 1.0 });
-    rig.setBand (1, { FilterType::lowPass, 200.0, 0.0, 0.707 });
+    rig.setBand (0, {FilterType::peak, 1000.0, 20.0 * std::log10 (2.0), 1.0});
+    rig.setBand (1, {FilterType::lowPass, 200.0, 0.0, 0.707});
     const auto out = rig.run (kwtest::sine (48000, 1000.0, fs), 128);
     // Parallel peak at its centre: x + (A - 1) x = 2x; then the 200 Hz low pass at 1 kHz:
     // 1 / sqrt((1 - 25)^2 + (5 / 0.707)^2). Were the low pass before the sum, the result would be near 0.5.
     const double lowPass = 1.0 / std::sqrt (std::pow (1.0 - 25.0, 2.0) + std::pow (5.0 / 0.707, 2.0));
-    EXPECT_NEAR (kwtest::amplitudeAt (out[0], 24000, 24000, 1000.0, fs), 0.5 * 2.0 * lowPass, 0.5 * 2.0 * lowPass * 0.05);
+    EXPECT_NEAR (kwtest::amplitudeAt (out[0], 24000, 24000, 1000.0, fs), 0.5 * 2.0 * lowPass,
+                 0.5 * 2.0 * lowPass * 0.05);
 }
 
 TEST (ControllerBands, InactiveBandStateDoesNotAdvance)
 {
     std::vector<std::vector<double>> outputs[2];
-    for (const bool noiseFirst : { true, false })
+    for (const bool noiseFirst : {true, false})
     {
         ControllerRig rig;
         rig.prepare (48000.0, 64);
         rig.setZeroLatency (true);
-        rig.setBand (0, { FilterType::peak, 1000.0, 12.0, 4.0, 2, 0, false });
+        rig.setBand (0, {FilterType::peak, 1000.0, 12.0, 4.0, 2, 0, false});
         rig.run (noiseFirst ? kwtest::noise (9600, 4) : silence (9600), 64);
         rig.controller.isActive[0].store (true);
         rig.controller.toUpdateLRs.store (true);
@@ -365,7 +370,7 @@ TEST (ControllerResponse, PeakBandMatchesIdealCurve)
     const double fs = 48000.0;
     ControllerRig rig;
     rig.prepare (fs, 512);
-    rig.setBand (0, { FilterType::peak, 1000.0, 6.0, 1.0 });
+    rig.setBand (0, {FilterType::peak, 1000.0, 6.0, 1.0});
     rig.run (silence (4800), 512); // lets the gain ramp finish on silence
     auto impulse = silence (32768);
     impulse[0][0] = 1.0;
@@ -391,7 +396,7 @@ TEST (ControllerResponse, PeakBandMatchesIdealCurve)
 
     for (size_t k = 0; k < freqs.size(); ++k)
     {
-        std::complex<double> h { 0.0, 0.0 };
+        std::complex<double> h{0.0, 0.0};
         for (size_t n = 0; n + latency < out[0].size(); ++n)
             h += out[0][n + latency] * std::polar (1.0, -ws[k] * static_cast<double> (n));
         EXPECT_NEAR (20.0 * std::log10 (std::abs (h)), idealDBs[k], 0.1) << freqs[k] << " Hz";
@@ -421,8 +426,8 @@ TEST (ControllerOutput, PhaseFlipAndOutputGainActOnTheWetSignal)
 TEST (ControllerAnalyzer, FedOnlyWhileTheEditorIsOn)
 {
     const double fs = 48000.0;
-    float levels[2] {};
-    for (const bool editorOn : { false, true })
+    float levels[2]{};
+    for (const bool editorOn : {false, true})
     {
         ControllerRig rig;
         rig.prepare (fs, 256);
@@ -447,7 +452,7 @@ TEST (ControllerDynamics, SwitchingDynamicsOffRestoresTheBaseGainAndQ)
 {
     ControllerRig rig;
     rig.prepare (48000.0, 128);
-    rig.setBand (1, { FilterType::peak, 800.0, 4.0, 2.0 });
+    rig.setBand (1, {FilterType::peak, 800.0, 4.0, 2.0});
     auto& mainFilter = rig.controller.filters[1].getMainFilter();
     mainFilter.setGain (-11.0);
     mainFilter.setQ (0.5);
@@ -464,14 +469,15 @@ TEST (ControllerDynamics, SwitchingDynamicsOffRestoresTheBaseGainAndQ)
 TEST (ControllerDynamics, ZeroLatencyWalksTheHostBlockInMillisecondPieces)
 {
     const double fs = 48000.0;
-    const auto firstDifference = [fs] (int burstStart, int burstEnd) {
+    const auto firstDifference = [fs] (int burstStart, int burstEnd)
+    {
         std::vector<std::vector<double>> outputs[2];
-        for (const bool withBurst : { false, true })
+        for (const bool withBurst : {false, true})
         {
             ControllerRig rig;
             rig.prepare (fs, 100);
             rig.setZeroLatency (true);
-            rig.setBand (0, { FilterType::peak, 1000.0, 0.0, 1.0 });
+            rig.setBand (0, {FilterType::peak, 1000.0, 0.0, 1.0});
             auto& c = rig.controller;
             auto& band = c.filters[0];
             band.setAttack (0.0);
@@ -485,7 +491,8 @@ TEST (ControllerDynamics, ZeroLatencyWalksTheHostBlockInMillisecondPieces)
             if (withBurst)
                 for (int n = burstStart; n < burstEnd; ++n)
                     side[0][static_cast<size_t> (n)] = side[1][static_cast<size_t> (n)] = 0.9;
-            outputs[withBurst ? 1 : 0] = rig.run (kwtest::noise (100, 17), [] { return 100; }, &side);
+            outputs[withBurst ? 1 : 0] = rig.run (
+                kwtest::noise (100, 17), [] { return 100; }, &side);
         }
         for (size_t n = 0; n < 100; ++n)
             if (outputs[0][0][n] != outputs[1][0][n])
@@ -526,18 +533,18 @@ TEST (ControllerBands, EffectOffKeepsFilterStatesRunning)
 {
     const auto in = kwtest::noise (9600, 31);
     std::vector<std::vector<double>> outputs[2];
-    for (const bool toggled : { false, true })
+    for (const bool toggled : {false, true})
     {
         ControllerRig rig;
         rig.prepare (48000.0, 96);
-        rig.setBand (0, { FilterType::peak, 1000.0, 9.0, 3.0, 4 });
+        rig.setBand (0, {FilterType::peak, 1000.0, 9.0, 3.0, 4});
         std::vector<std::vector<double>> first (2), second (2);
         for (size_t ch = 0; ch < 2; ++ch)
         {
             first[ch].assign (in[ch].begin(), in[ch].begin() + 4800);
             second[ch].assign (in[ch].begin() + 4800, in[ch].end());
         }
-        rig.controller.isEffectON.store (! toggled);
+        rig.controller.isEffectON.store (!toggled);
         rig.run (first, 96);
         rig.controller.isEffectON.store (true);
         outputs[toggled ? 1 : 0] = rig.run (second, 96);
@@ -557,13 +564,13 @@ TEST (ControllerDynamics, InternalSideChainLeadsTheMainPathByTheLookahead)
     for (size_t n = 4800; n < in[0].size(); ++n)
         in[0][n] = in[1][n] = in[0][n] * 80.0;
     std::vector<std::vector<double>> outputs[2];
-    for (const bool dynamic : { false, true })
+    for (const bool dynamic : {false, true})
     {
         ControllerRig rig;
         rig.prepare (fs, 96);
         rig.setZeroLatency (true);
         rig.setLookahead (10.0);
-        rig.setBand (0, { FilterType::peak, 1000.0, 0.0, 1.0 });
+        rig.setBand (0, {FilterType::peak, 1000.0, 0.0, 1.0});
         auto& c = rig.controller;
         c.filters[0].setAttack (0.0);
         c.filters[0].getTracker().setTime (0.0);
