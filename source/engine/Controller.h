@@ -94,8 +94,9 @@ public:
         Message thread, after a host state or preset load. */
     void syncParaHelpersAfterPresetLoad();
 
-    /** Computes the latency (look-ahead plus one sub-block unless zero latency is on), reports it to
-        the processor and schedules the dry-path delay. Message thread. */
+    /** Computes the latency (look-ahead plus one sub-block unless zero latency is on) and reports it
+        to the processor. The dry path follows the wet path's delay on the audio thread by itself.
+        Message thread. */
     void handleAsyncUpdate() override;
 
     /** Sub-block length of the last preparation, in samples (at least 1). */
