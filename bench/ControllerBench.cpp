@@ -8,7 +8,7 @@
 
 #include "PluginProcessor.h"
 #include "engine/Controller.h"
-#include "state/PresetManager.h"
+#include <BinaryData.h>
 
 namespace
 {
@@ -25,11 +25,28 @@ enum class Setup
     dynamicZeroLatency
 };
 
+/** The embedded attack and release tables, read from the resource table. */
+struct EmbeddedFiles
+{
+    juce::String getEmbeddedText (const juce::String& name) const
+    {
+        for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
+        {
+            if (name != BinaryData::originalFilenames[i])
+                continue;
+            int size = 0;
+            const auto* data = BinaryData::getNamedResource (BinaryData::namedResourceList[i], size);
+            return data != nullptr ? juce::String::fromUTF8 (data, size) : juce::String();
+        }
+        return {};
+    }
+};
+
 struct Engine
 {
     juce::ScopedJuceInitialiser_GUI juceInit;
     PluginProcessor processor;
-    kwstate::PresetManager presetManager{processor.parameters, processor.parametersNA};
+    EmbeddedFiles presetManager;
     kwp::Controller<double> controller{processor, processor.parameters, presetManager, 12};
     juce::AudioBuffer<double> input{4, kBlockSize}, block{4, kBlockSize};
 

@@ -33,16 +33,15 @@ void referTo (juce::AudioBuffer<FloatType>& view, FloatType* const* channels, in
 
 template <typename FloatType>
 Controller<FloatType>::Controller (juce::AudioProcessor& processor, juce::AudioProcessorValueTreeState& parameters,
-                                   kwstate::PresetManager& presetManager, size_t fftOrder)
-    : processorRef (processor), presetManagerRef (presetManager),
-      filters{{kwdsp::filter::DynamicIIR<FloatType, kSectionNum> (bFilters[0], tFilters[0]),
-               kwdsp::filter::DynamicIIR<FloatType, kSectionNum> (bFilters[1], tFilters[1]),
-               kwdsp::filter::DynamicIIR<FloatType, kSectionNum> (bFilters[2], tFilters[2]),
-               kwdsp::filter::DynamicIIR<FloatType, kSectionNum> (bFilters[3], tFilters[3]),
-               kwdsp::filter::DynamicIIR<FloatType, kSectionNum> (bFilters[4], tFilters[4]),
-               kwdsp::filter::DynamicIIR<FloatType, kSectionNum> (bFilters[5], tFilters[5]),
-               kwdsp::filter::DynamicIIR<FloatType, kSectionNum> (bFilters[6], tFilters[6]),
-               kwdsp::filter::DynamicIIR<FloatType, kSectionNum> (bFilters[7], tFilters[7])}},
+                                   const juce::String& attackTable, const juce::String& releaseTable, size_t fftOrder)
+    : processorRef (processor), filters{{kwdsp::filter::DynamicIIR<FloatType, kSectionNum> (bFilters[0], tFilters[0]),
+                                         kwdsp::filter::DynamicIIR<FloatType, kSectionNum> (bFilters[1], tFilters[1]),
+                                         kwdsp::filter::DynamicIIR<FloatType, kSectionNum> (bFilters[2], tFilters[2]),
+                                         kwdsp::filter::DynamicIIR<FloatType, kSectionNum> (bFilters[3], tFilters[3]),
+                                         kwdsp::filter::DynamicIIR<FloatType, kSectionNum> (bFilters[4], tFilters[4]),
+                                         kwdsp::filter::DynamicIIR<FloatType, kSectionNum> (bFilters[5], tFilters[5]),
+                                         kwdsp::filter::DynamicIIR<FloatType, kSectionNum> (bFilters[6], tFilters[6]),
+                                         kwdsp::filter::DynamicIIR<FloatType, kSectionNum> (bFilters[7], tFilters[7])}},
       compensations{{kwdsp::filter::StaticGainCompensation<FloatType> (bFilters[0]),
                      kwdsp::filter::StaticGainCompensation<FloatType> (bFilters[1]),
                      kwdsp::filter::StaticGainCompensation<FloatType> (bFilters[2]),
@@ -57,8 +56,8 @@ Controller<FloatType>::Controller (juce::AudioProcessor& processor, juce::AudioP
     globalMixParameter = parameters.getParameter ("globalMix");
 
     crestFreqManager.setGroups ({{"Attack", 4}, {"Release", 4}});
-    crestFreqManager.loadPresetText (presetManagerRef.getEmbeddedText ("def_att.xml"), 0);
-    crestFreqManager.loadPresetText (presetManagerRef.getEmbeddedText ("def_rel.xml"), 1);
+    crestFreqManager.loadPresetText (attackTable, 0);
+    crestFreqManager.loadPresetText (releaseTable, 1);
 
     for (size_t b = 0; b < kBandNum; ++b)
     {

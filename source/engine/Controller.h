@@ -25,7 +25,6 @@
 #include "dsp/splitter/MSSplitter.h"
 #include "engine/CrestFreqManager.h"
 #include "engine/DelayedDryMixer.h"
-#include "state/PresetManager.h"
 
 namespace kwp
 {
@@ -71,10 +70,22 @@ public:
     /** Largest dry-path delay of the mixer unless the prepared rate needs more. */
     static constexpr int kDefaultMaxWetLatency = 1024;
 
-    /** Builds the engine. Message thread. The tree must hold the band and global parameters;
-        a missing "globalMix" mixes fully wet. fftOrder is the analyzers' base FFT order. */
+    /** Builds the engine. Message thread. The tree must hold the band and global parameters; a missing
+        "globalMix" mixes fully wet. The preset manager supplies the embedded attack and release tables
+        ("def_att.xml", "def_rel.xml") through getEmbeddedText and is not kept. fftOrder is the analyzers'
+        base FFT order. */
+    template <typename PresetManagerType>
     Controller (juce::AudioProcessor& processor, juce::AudioProcessorValueTreeState& parameters,
-                kwstate::PresetManager& presetManager, size_t fftOrder);
+                PresetManagerType& presetManager, size_t fftOrder)
+        : Controller (processor, parameters, presetManager.getEmbeddedText ("def_att.xml"),
+                      presetManager.getEmbeddedText ("def_rel.xml"), fftOrder)
+    {
+    }
+
+    /** Builds the engine from the texts of the attack and release tables; an empty or unreadable text
+        leaves that table at zero. Message thread. */
+    Controller (juce::AudioProcessor& processor, juce::AudioProcessorValueTreeState& parameters,
+                const juce::String& attackTable, const juce::String& releaseTable, size_t fftOrder);
 
     ~Controller() override;
 
@@ -109,9 +120,8 @@ public:
     int getLatency() const noexcept { return latency.load(); }
 
 private:
-    // Message thread: references kept for the latency report and the table look-up.
+    // Message thread: the processor that receives the latency.
     juce::AudioProcessor& processorRef;
-    kwstate::PresetManager& presetManagerRef;
 
 public:
     // Message thread builds and loads the curve groups; the audio thread copies pending tables.

@@ -10,7 +10,7 @@
 
 #include "PluginProcessor.h"
 #include "engine/Controller.h"
-#include "state/PresetManager.h"
+#include "engine/EmbeddedText.h"
 
 namespace kwtest
 {
@@ -34,7 +34,11 @@ struct BandSetting
 struct ControllerRig
 {
     PluginProcessor processor;
-    kwstate::PresetManager presetManager{processor.parameters, processor.parametersNA};
+    /** Reads the embedded files the way the preset manager's table does. */
+    struct EmbeddedFiles
+    {
+        juce::String getEmbeddedText (const juce::String& name) const { return kwtest::embeddedText (name); }
+    } presetManager;
     kwp::Controller<double> controller{processor, processor.parameters, presetManager, 12};
 
     /** Prepares for fs and a host block size and runs the latency update at once. */

@@ -585,3 +585,14 @@ TEST (ControllerDynamics, InternalSideChainLeadsTheMainPathByTheLookahead)
     EXPECT_GE (first, 4800u);
     EXPECT_LT (first, 4800u + 48u);
 }
+
+TEST (ControllerState, ConstructionLoadsTheAttackAndReleaseTables)
+{
+    ControllerRig rig;
+    const auto tree = rig.controller.crestFreqManager.getTree();
+    ASSERT_EQ (tree.getNumChildren(), 2);
+    // Region 0 of def_att.xml and region 3 of def_rel.xml, and the first cross point of both.
+    EXPECT_NEAR (static_cast<double> (tree.getChild (0).getChild (0).getChild (0)["main"]), 1150.00001706183, 1e-9);
+    EXPECT_NEAR (static_cast<double> (tree.getChild (1).getChild (0).getChild (3)["target"]), 115.0000009685755, 1e-9);
+    EXPECT_NEAR (static_cast<double> (tree.getChild (1).getChild (1).getChild (0)["val"]), 140.0, 1e-9);
+}
