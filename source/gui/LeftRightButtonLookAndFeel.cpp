@@ -34,7 +34,7 @@ void LeftRightButtonLookAndFeel::drawDrawableButton (juce::Graphics& g, juce::Dr
     const auto textColour = uiBase.colours[0];
     g.setColour (shouldDrawButtonAsDown ? textColour : textColour.withAlpha (kReleasedAlpha));
     const auto path = getArrowPath (static_cast<float> (button.getWidth()), static_cast<float> (button.getHeight()));
-    if (! path.isEmpty())
+    if (!path.isEmpty())
         g.fillPath (path);
 }
 } // namespace kwgui

@@ -27,7 +27,7 @@ public:
 
 private:
     // Message thread.
-    float direction { 0.0f };
+    float direction{0.0f};
     UIBase& uiBase;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LeftRightButtonLookAndFeel)

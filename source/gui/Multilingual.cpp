@@ -22,13 +22,20 @@ const std::array<const char*, kNumTranslated>* tableFor (int languageIdx) noexce
 {
     switch (languageIdx)
     {
-        case 2: return &zh_Hans::kTexts;
-        case 3: return &zh_Hant::kTexts;
-        case 4: return &it::kTexts;
-        case 5: return &ja::kTexts;
-        case 6: return &de::kTexts;
-        case 7: return &es::kTexts;
-        default: return nullptr;
+    case 2:
+        return &zh_Hans::kTexts;
+    case 3:
+        return &zh_Hant::kTexts;
+    case 4:
+        return &it::kTexts;
+    case 5:
+        return &ja::kTexts;
+    case 6:
+        return &de::kTexts;
+    case 7:
+        return &es::kTexts;
+    default:
+        return nullptr;
     }
 }
 } // namespace

@@ -7,7 +7,8 @@ namespace kwgui::systemlanguage
 {
 namespace
 {
-bool isOneOf (const juce::String& tag, std::initializer_list<const char*> exact, std::initializer_list<const char*> prefixes)
+bool isOneOf (const juce::String& tag, std::initializer_list<const char*> exact,
+              std::initializer_list<const char*> prefixes)
 {
     for (const auto* e : exact)
         if (tag == e)
@@ -29,15 +30,15 @@ constexpr int kSpanish = 7;
 
 int languageIndexFor (const juce::String& tag)
 {
-    if (isOneOf (tag, { "zh", "chi", "zho" }, { "zh-" }))
+    if (isOneOf (tag, {"zh", "chi", "zho"}, {"zh-"}))
         return (tag.startsWith ("zh-Hant") || tag.startsWith ("zh-hant")) ? kTraditionalChinese : kSimplifiedChinese;
-    if (isOneOf (tag, { "it", "ita" }, { "it-", "ita-" }))
+    if (isOneOf (tag, {"it", "ita"}, {"it-", "ita-"}))
         return kItalian;
-    if (isOneOf (tag, { "ja", "jpn" }, { "ja-", "jpn-" }))
+    if (isOneOf (tag, {"ja", "jpn"}, {"ja-", "jpn-"}))
         return kJapanese;
-    if (isOneOf (tag, { "de", "deu", "ger" }, { "de-", "deu-", "ger-" }))
+    if (isOneOf (tag, {"de", "deu", "ger"}, {"de-", "deu-", "ger-"}))
         return kGerman;
-    if (isOneOf (tag, { "es", "spa" }, { "es-", "spa-" }))
+    if (isOneOf (tag, {"es", "spa"}, {"es-", "spa-"}))
         return kSpanish;
     return kEnglish;
 }
@@ -54,7 +55,7 @@ juce::String tagFromPosixLocale (const juce::String& locale)
         return language;
 
     // A desktop language list names the Chinese script, not only the region; the locale name does not.
-    if (language == "zh" && ! region.startsWith ("Hans") && ! region.startsWith ("Hant"))
+    if (language == "zh" && !region.startsWith ("Hans") && !region.startsWith ("Hant"))
     {
         const bool traditional = region == "TW" || region == "HK" || region == "MO";
         return language + (traditional ? "-Hant-" : "-Hans-") + region;
@@ -72,7 +73,7 @@ juce::String preferredLanguageFrom (const EnvironmentLookup& getEnvironment)
                 return tag;
     }
 
-    for (const auto* variable : { "LC_ALL", "LC_MESSAGES", "LANG" })
+    for (const auto* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
         if (const auto* value = getEnvironment (variable); value != nullptr && *value != '\0')
             return tagFromPosixLocale (juce::String::fromUTF8 (value));
 

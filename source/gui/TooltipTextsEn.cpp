@@ -2,7 +2,7 @@
 
 namespace kwgui::multilingual::en
 {
-const std::array<const char*, kNumLabels> kTexts {
+const std::array<const char*, kNumLabels> kTexts{
     /* 0 */ "Enable or bypass the selected band.",
     /* 1 */ "Solo the audio processed by this band.",
     /* 2 */ "Select the filter type for this band.",

@@ -3,7 +3,7 @@
 // Spanish; entries follow the label order of the translated tables.
 namespace kwgui::multilingual::es
 {
-const std::array<const char*, kNumTranslated> kTexts {
+const std::array<const char*, kNumTranslated> kTexts{
     /* 0 */ "Presiona: activa la banda seleccionada.\nSuelta: omite la banda seleccionada.",
     /* 1 */ "Presiona: escucha en solo el audio procesado por esta banda.\nSuelta: desactiva el solo.",
     /* 2 */ "Selecciona el tipo de filtro para esta banda.",
@@ -18,8 +18,9 @@ const std::array<const char*, kNumTranslated> kTexts {
     /* 13 */ "Restablece esta banda a los ajustes predeterminados.",
     /* 14 */ "Presiona: omite el procesamiento dinámico de esta banda.\nSuelta: reanuda el procesamiento dinámico.",
     /* 15 */ "Presiona: escucha en solo la entrada de sidechain de esta banda.\nSuelta: desactiva el solo.",
-    /* 16 */ "Presiona: activa el modo de umbral relativo del procesamiento dinámico.\nSuelta: usa el umbral "
-             "absoluto.",
+    /* 16 */
+    "Presiona: activa el modo de umbral relativo del procesamiento dinámico.\nSuelta: usa el umbral "
+    "absoluto.",
     /* 17 */ "Intercambia el modo estéreo del sidechain.",
     /* 18 */ "Ajusta el umbral dinámico de esta banda.",
     /* 19 */ "Ajusta el ancho de rodilla del procesamiento dinámico. El ancho real es valor × 60 dB.",
@@ -28,13 +29,15 @@ const std::array<const char*, kNumTranslated> kTexts {
     /* 22 */ "Ajusta la frecuencia central del filtro pasa banda del sidechain.",
     /* 23 */ "Ajusta el Q del filtro pasa banda del sidechain.",
     /* 24 */ "Presiona: activa la entrada de sidechain externa.\nSuelta: usa el sidechain interno.",
-    /* 25 */ "Presiona: activa la compensación de ganancia estática. La SGC estima la ganancia pero no afecta a la "
-             "dinámica.\nSuelta: la desactiva.",
+    /* 25 */
+    "Presiona: activa la compensación de ganancia estática. La SGC estima la ganancia pero no afecta a la "
+    "dinámica.\nSuelta: la desactiva.",
     /* 26 */ "Presiona: omite el plugin.",
     /* 27 */ "Escala todos los parámetros de ganancia.",
     /* 28 */ "Presiona: invierte la fase de la señal de salida.\nSuelta: restaura la fase original.",
-    /* 29 */ "Presiona: activa la compensación automática de ganancia. La AGC es precisa pero afecta a la "
-             "dinámica.\nSuelta: la desactiva.",
+    /* 29 */
+    "Presiona: activa la compensación automática de ganancia. La AGC es precisa pero afecta a la "
+    "dinámica.\nSuelta: la desactiva.",
     /* 30 */ "Presiona: mide la sonoridad de entrada/salida.\nSuelta: actualiza la ganancia de salida.",
     /* 31 */ "Ajusta la ganancia de salida.",
     /* 33 */ "Ajusta el modo del analizador de espectro de entrada. FRZ congela la pantalla.",
@@ -45,14 +48,16 @@ const std::array<const char*, kNumTranslated> kTexts {
     /* 38 */ "Ajusta el tiempo de anticipación del sidechain (añade latencia).",
     /* 39 */ "Ajusta la longitud RMS. Un RMS más largo suaviza el ataque y la liberación.",
     /* 40 */ "Ajusta la suavidad de la liberación.",
-    /* 41 */ "Presiona: activa el modo de alta calidad. El procesamiento dinámico por muestra reduce los "
-             "artefactos.\nSuelta: lo desactiva.",
+    /* 41 */
+    "Presiona: activa el modo de alta calidad. El procesamiento dinámico por muestra reduce los "
+    "artefactos.\nSuelta: lo desactiva.",
     /* 42 */ "Muestra u oculta la detección de colisiones.",
     /* 43 */ "Ajusta el área de la detección de colisiones.",
     /* 44 */ "Ajusta el brillo de la detección de colisiones.",
     /* 45 */ "Selecciona la estructura del filtro.",
-    /* 46 */ "Presiona: activa el modo de latencia cero. Reduce la latencia pero puede afectar a la "
-             "dinámica.\nSuelta: lo desactiva.",
+    /* 46 */
+    "Presiona: activa el modo de latencia cero. Reduce la latencia pero puede afectar a la "
+    "dinámica.\nSuelta: lo desactiva.",
     /* 47 */ "Selecciona la curva objetivo: Side (aprendida), Preset (archivo) o Flat (-4,5 dB/oct).",
     /* 48 */ "Ajusta el peso del aprendizaje de la curva. Los valores altos se centran en las señales fuertes.",
     /* 49 */ "Haz clic para empezar a aprender la curva.",

@@ -3,7 +3,7 @@
 // Simplified Chinese; entries follow the label order of the translated tables.
 namespace kwgui::multilingual::zh_Hans
 {
-const std::array<const char*, kNumTranslated> kTexts {
+const std::array<const char*, kNumTranslated> kTexts{
     /* 0 */ "按下：打开所选频段。\n释放：旁通所选频段。",
     /* 1 */ "按下：独奏此频段处理的音频。\n释放：取消独奏。",
     /* 2 */ "选择此频段的滤波器类型。",

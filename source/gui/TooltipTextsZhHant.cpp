@@ -3,7 +3,7 @@
 // Traditional Chinese; entries follow the label order of the translated tables.
 namespace kwgui::multilingual::zh_Hant
 {
-const std::array<const char*, kNumTranslated> kTexts {
+const std::array<const char*, kNumTranslated> kTexts{
     /* 0 */ "按下：開啟所選頻段。\n釋放：旁通所選頻段。",
     /* 1 */ "按下：獨奏此頻段處理的音訊。\n釋放：取消獨奏。",
     /* 2 */ "選擇此頻段的濾波器類型。",

@@ -2,16 +2,13 @@
 
 namespace kwgui
 {
-TooltipWindow::TooltipWindow (juce::Component* parent, int delayMs)
-    : juce::TooltipWindow (parent, delayMs)
-{
-}
+TooltipWindow::TooltipWindow (juce::Component* parent, int delayMs) : juce::TooltipWindow (parent, delayMs) {}
 
 TooltipWindow::~TooltipWindow() = default;
 
 juce::String TooltipWindow::getTipFor (juce::Component& component)
 {
-    if (! isShowingTips)
+    if (!isShowingTips)
         return {};
     return juce::TooltipWindow::getTipFor (component);
 }

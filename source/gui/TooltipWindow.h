@@ -16,7 +16,7 @@ public:
     juce::String getTipFor (juce::Component& component) override;
 
     // Message thread: written by the main panel.
-    bool isShowingTips { true };
+    bool isShowingTips{true};
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TooltipWindow)

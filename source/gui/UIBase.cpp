@@ -22,11 +22,11 @@ std::optional<float> rawValue (juce::AudioProcessorValueTreeState& state, const 
 /** A stored index, truncated, for a table of `tableSize` entries. A stored value that is no valid
     index of that table gives `fallback` (the key's default) instead, so a damaged or foreign settings
     tree can never make a reader index past a table. Nothing when the key is missing. */
-std::optional<int> checkedIndex (juce::AudioProcessorValueTreeState& state, const juce::String& key,
-                                 size_t tableSize, int fallback)
+std::optional<int> checkedIndex (juce::AudioProcessorValueTreeState& state, const juce::String& key, size_t tableSize,
+                                 int fallback)
 {
     const auto raw = rawValue (state, key);
-    if (! raw.has_value())
+    if (!raw.has_value())
         return std::nullopt;
     if (std::isfinite (*raw) && *raw >= 0.0f && *raw < static_cast<float> (tableSize))
         return static_cast<int> (*raw);
@@ -42,7 +42,7 @@ size_t choiceCount()
 /** Low 8 bits of a truncated colour component. */
 juce::uint8 colourComponent (float raw)
 {
-    if (! std::isfinite (raw))
+    if (!std::isfinite (raw))
         return 0;
     constexpr auto limit = static_cast<float> (std::numeric_limits<int>::max() / 2);
     return static_cast<juce::uint8> (static_cast<int> (juce::jlimit (-limit, limit, raw)) & 0xff);
@@ -98,11 +98,13 @@ void UIBase::loadFromAPVTS()
         }
     }
 
-    const auto loadFloat = [this] (const char* key, auto& member) {
+    const auto loadFloat = [this] (const char* key, auto& member)
+    {
         if (const auto v = rawValue (state, key); v && std::isfinite (*v))
             member = *v;
     };
-    const auto loadFlag = [this] (const char* key, auto& member, bool aboveHalf) {
+    const auto loadFlag = [this] (const char* key, auto& member, bool aboveHalf)
+    {
         if (const auto v = rawValue (state, key))
             member = aboveHalf ? (*v > 0.5f) : (*v != 0.0f);
     };
@@ -111,11 +113,13 @@ void UIBase::loadFromAPVTS()
     loadFloat ("drag_sensitivity", dragSensitivity);
     loadFloat ("drag_fine_sensitivity", dragFineSensitivity);
     loadFlag ("wheel_shift_reverse", isWheelShiftReverse, true);
-    if (const auto v = checkedIndex (state, "rotary_style", kwstate::rotaryStyle::styles.size(), kwstate::rotaryStyle::defaultV))
+    if (const auto v =
+            checkedIndex (state, "rotary_style", kwstate::rotaryStyle::styles.size(), kwstate::rotaryStyle::defaultV))
         rotaryStyleIdx = static_cast<size_t> (*v);
     loadFloat ("rotary_drag_sensitivity", rotaryDragSensitivity);
     loadFlag ("slider_double_click_func", isSliderDoubleClickOpenEditor, true);
-    if (const auto v = checkedIndex (state, "refresh_rate", kwstate::refreshRate::ms.size(), kwstate::refreshRate::defaultV))
+    if (const auto v =
+            checkedIndex (state, "refresh_rate", kwstate::refreshRate::ms.size(), kwstate::refreshRate::defaultV))
         refreshRateIdx = static_cast<size_t> (*v);
     loadFloat ("fft_extra_tilt", fftExtraTilt);
     loadFloat ("fft_extra_speed", fftExtraSpeed);
@@ -135,7 +139,8 @@ void UIBase::loadFromAPVTS()
                                      kwstate::renderingEngine::defaultV))
         rendererIdx = *v;
     loadFlag ("tool_tip_on", isTooltipOn, false);
-    if (const auto v = checkedIndex (state, "tool_tip_lang", choiceCount<kwstate::tooltipLang>(), kwstate::tooltipLang::defaultV))
+    if (const auto v =
+            checkedIndex (state, "tool_tip_lang", choiceCount<kwstate::tooltipLang>(), kwstate::tooltipLang::defaultV))
         tooltipLangIdx = *v;
 }
 

@@ -72,10 +72,10 @@ TEST (UIBase, DefaultTreeGivesTheDefaultSettings)
         int index;
         int r, g, b;
         float opacity;
-    } colours[] = { { 0, 247, 246, 244, 1.0f },  { 1, 20, 16, 9, 1.0f },     { 2, 0, 0, 0, 1.0f },
-                    { 3, 70, 66, 62, 1.0f },     { 4, 247, 246, 244, 0.1f }, { 5, 247, 246, 244, 0.1f },
-                    { 6, 252, 18, 197, 0.1f },   { 7, 247, 246, 244, 0.25f }, { 8, 137, 125, 109, 1.0f },
-                    { 9, 247, 246, 244, 1.0f },  { 10, 247, 246, 244, 0.33f } };
+    } colours[] = {{0, 247, 246, 244, 1.0f}, {1, 20, 16, 9, 1.0f},      {2, 0, 0, 0, 1.0f},
+                   {3, 70, 66, 62, 1.0f},    {4, 247, 246, 244, 0.1f},  {5, 247, 246, 244, 0.1f},
+                   {6, 252, 18, 197, 0.1f},  {7, 247, 246, 244, 0.25f}, {8, 137, 125, 109, 1.0f},
+                   {9, 247, 246, 244, 1.0f}, {10, 247, 246, 244, 0.33f}};
     for (const auto& c : colours)
     {
         const auto& colour = ui.colours[static_cast<size_t> (c.index)];
@@ -126,7 +126,7 @@ TEST (UIBase, DefaultTreeGivesTheDefaultSettings)
 TEST (UIBase, OpacityRoundsToTheNearestAlphaWithHalvesToEven)
 {
     // opacity, alpha: 0.3 × 255 = 76.5 and 0.7 × 255 = 178.5 round to the even neighbour.
-    const std::pair<float, int> cases[] = { { 0.0f, 0 }, { 0.3f, 76 }, { 0.5f, 128 }, { 0.7f, 178 }, { 1.0f, 255 } };
+    const std::pair<float, int> cases[] = {{0.0f, 0}, {0.3f, 76}, {0.5f, 128}, {0.7f, 178}, {1.0f, 255}};
     for (const auto& [opacity, alpha] : cases)
     {
         StateTree s;
@@ -140,10 +140,9 @@ TEST (UIBase, OpacityRoundsToTheNearestAlphaWithHalvesToEven)
 
 TEST (UIBase, SystemLanguageFollowsTheDesktopAndStaysSystem)
 {
-    const std::pair<const char*, int> cases[] = { { "zh-Hant-TW", 3 }, { "zh-Hans-CN", 2 }, { "zh-HK", 2 },
-                                                  { "zh", 2 },         { "ita-IT", 4 },     { "jpn", 5 },
-                                                  { "de-AT", 6 },      { "es-419", 7 },     { "en-GB", 1 },
-                                                  { "fr", 1 },         { "pt-BR", 1 },      { "", 1 } };
+    const std::pair<const char*, int> cases[] = {{"zh-Hant-TW", 3}, {"zh-Hans-CN", 2}, {"zh-HK", 2}, {"zh", 2},
+                                                 {"ita-IT", 4},     {"jpn", 5},        {"de-AT", 6}, {"es-419", 7},
+                                                 {"en-GB", 1},      {"fr", 1},         {"pt-BR", 1}, {"", 1}};
     for (const auto& [tag, expected] : cases)
     {
         StateTree s;
@@ -162,7 +161,7 @@ TEST (UIBase, SystemLanguageFollowsTheDesktopAndStaysSystem)
     UIBase ui (s.tree, [&asked] { return noLanguageExpected (asked); });
     EXPECT_EQ (ui.languageIdx, 5);
     EXPECT_EQ (asked, 0);
-    EXPECT_EQ (ui.getToolTipText (multilingual::Labels { 64 }), "ダブルクリック：UI設定を開きます。");
+    EXPECT_EQ (ui.getToolTipText (multilingual::Labels{64}), "ダブルクリック：UI設定を開きます。");
 }
 
 TEST (UIBase, LanguageChosenLaterTakesEffectInTheNextObject)
@@ -171,11 +170,11 @@ TEST (UIBase, LanguageChosenLaterTakesEffectInTheNextObject)
     UIBase first (s.tree, [] { return juce::String(); });
     first.tooltipLangIdx = 6;
     first.saveToAPVTS();
-    EXPECT_EQ (first.getToolTipText (multilingual::Labels { 10 }), "Switch bands using the left/right arrows.");
+    EXPECT_EQ (first.getToolTipText (multilingual::Labels{10}), "Switch bands using the left/right arrows.");
 
     UIBase second (s.tree, [] { return juce::String(); });
     EXPECT_EQ (second.languageIdx, 6);
-    EXPECT_NE (second.getToolTipText (multilingual::Labels { 10 }), first.getToolTipText (multilingual::Labels { 10 }));
+    EXPECT_NE (second.getToolTipText (multilingual::Labels{10}), first.getToolTipText (multilingual::Labels{10}));
 }
 
 TEST (UIBase, SaveWritesEveryKeyOnceInItsOwnGestureAndLeavesTheWindowAlone)
@@ -234,16 +233,34 @@ TEST (UIBase, LoadSaveLoadIsTheIdentity)
 {
     StateTree s;
     const std::pair<const char*, float> settings[] = {
-        { "text_r", 12.0f },           { "text_g", 200.0f },         { "text_b", 99.0f },
-        { "text_o", 0.5f },            { "side_o", 0.33f },          { "glow_g", 1.0f },
-        { "side_loudness_o", 0.07f },  { "wheel_sensitivity", 0.37f }, { "wheel_fine_sensitivity", 0.01f },
-        { "drag_sensitivity", 0.5f },  { "drag_fine_sensitivity", 0.99f }, { "wheel_shift_reverse", 1.0f },
-        { "rotary_style", 1.0f },      { "rotary_drag_sensitivity", 31.5f }, { "slider_double_click_func", 0.0f },
-        { "refresh_rate", 4.0f },      { "fft_extra_tilt", -1.25f }, { "fft_extra_speed", 1.75f },
-        { "single_curve_thickness", 2.5f }, { "sum_curve_thickness", 0.25f }, { "default_pass_filter_slope", 5.0f },
-        { "colour_map_1_idx", 4.0f },  { "colour_map_2_idx", 0.0f }, { "fft_order", 2.0f },
-        { "global_dyn_link", 0.0f },   { "renderer", 2.0f },         { "tool_tip_on", 0.0f },
-        { "tool_tip_lang", 7.0f },
+        {"text_r", 12.0f},
+        {"text_g", 200.0f},
+        {"text_b", 99.0f},
+        {"text_o", 0.5f},
+        {"side_o", 0.33f},
+        {"glow_g", 1.0f},
+        {"side_loudness_o", 0.07f},
+        {"wheel_sensitivity", 0.37f},
+        {"wheel_fine_sensitivity", 0.01f},
+        {"drag_sensitivity", 0.5f},
+        {"drag_fine_sensitivity", 0.99f},
+        {"wheel_shift_reverse", 1.0f},
+        {"rotary_style", 1.0f},
+        {"rotary_drag_sensitivity", 31.5f},
+        {"slider_double_click_func", 0.0f},
+        {"refresh_rate", 4.0f},
+        {"fft_extra_tilt", -1.25f},
+        {"fft_extra_speed", 1.75f},
+        {"single_curve_thickness", 2.5f},
+        {"sum_curve_thickness", 0.25f},
+        {"default_pass_filter_slope", 5.0f},
+        {"colour_map_1_idx", 4.0f},
+        {"colour_map_2_idx", 0.0f},
+        {"fft_order", 2.0f},
+        {"global_dyn_link", 0.0f},
+        {"renderer", 2.0f},
+        {"tool_tip_on", 0.0f},
+        {"tool_tip_lang", 7.0f},
     };
     for (const auto& [key, value] : settings)
         s.set (key, value);
@@ -260,7 +277,8 @@ TEST (UIBase, LoadSaveLoadIsTheIdentity)
     UIBase second (s.tree, [] { return juce::String(); });
     for (size_t i = 0; i < first.colours.size(); ++i)
         EXPECT_EQ (second.colours[i].getARGB(), first.colours[i].getARGB()) << i;
-    EXPECT_EQ (second.colours[0].getARGB(), juce::Colour (juce::uint8 { 12 }, juce::uint8 { 200 }, juce::uint8 { 99 }, 0.5f).getARGB());
+    EXPECT_EQ (second.colours[0].getARGB(),
+               juce::Colour (juce::uint8{12}, juce::uint8{200}, juce::uint8{99}, 0.5f).getARGB());
     EXPECT_FLOAT_EQ (second.wheelSensitivity, 0.37f);
     EXPECT_FLOAT_EQ (second.wheelFineSensitivity, 0.01f);
     EXPECT_FLOAT_EQ (second.dragFineSensitivity, 0.99f);
@@ -292,9 +310,9 @@ juce::AudioProcessorValueTreeState::ParameterLayout oversizedIndexLayout()
     for (int i = 0; i < 40; ++i)
         many.add (juce::String (i));
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    for (const auto* key : { "rotary_style", "refresh_rate", "default_pass_filter_slope", "colour_map_1_idx",
-                             "colour_map_2_idx", "fft_order", "renderer", "tool_tip_lang" })
-        layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { key, 1 }, key, many, 39));
+    for (const auto* key : {"rotary_style", "refresh_rate", "default_pass_filter_slope", "colour_map_1_idx",
+                            "colour_map_2_idx", "fft_order", "renderer", "tool_tip_lang"})
+        layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID{key, 1}, key, many, 39));
     return layout;
 }
 
@@ -312,7 +330,7 @@ TEST (UIBase, StoredIndicesPastTheirTablesFallBackToTheDefaults)
     EXPECT_EQ (ui.rendererIdx.load(), 0);
     EXPECT_EQ (ui.tooltipLangIdx, 1);
     EXPECT_EQ (ui.languageIdx, 1);
-    EXPECT_EQ (ui.getToolTipText (multilingual::Labels { 0 }), "Enable or bypass the selected band.");
+    EXPECT_EQ (ui.getToolTipText (multilingual::Labels{0}), "Enable or bypass the selected band.");
 
     // Keys the tree lacks keep their starting values.
     EXPECT_EQ (ui.colours[0].getARGB(), 0u);

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+#include "gui/UIBase.h"
+#include "parameters/StateParameters.h"
+#include "state/DummyProcessor.h"
+
+namespace orvane_test
+{
+/** The font size the main panel sets at its design width of 1000 pixels. */
+inline constexpr float kDesignFontSize = 14.287762f;
+
+/** A default "OrvaneState" tree with its interface state, at the design font size, in English. */
+struct UIFixture
+{
+    UIFixture() { ui.fontSize = kDesignFontSize; }
+
+    kwstate::DummyProcessor processor;
+    juce::AudioProcessorValueTreeState tree{processor, nullptr, "OrvaneState", kwstate::getStateParameterLayout()};
+    kwgui::UIBase ui{tree, [] { return juce::String(); }};
+};
+
+/** A left-button mouse event at `position` (local to `component`), as the desktop would send it. */
+inline juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position,
+                                      juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, mods,
+                             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component,
+                             now, position, now, 1, false);
+}
+
+/** Paints a component (and its children) into a transparent ARGB image of its size. */
+inline juce::Image paintComponent (juce::Component& component,
+                                   juce::Colour background = juce::Colours::transparentBlack)
+{
+    juce::Image image (juce::Image::ARGB, juce::jmax (1, component.getWidth()), juce::jmax (1, component.getHeight()),
+                       true);
+    juce::Graphics g (image);
+    g.fillAll (background);
+    component.paintEntireComponent (g, false);
+    return image;
+}
+
+/** Number of pixels for which `predicate` holds. */
+inline int countPixels (const juce::Image& image, const std::function<bool (juce::Colour)>& predicate)
+{
+    int n = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            n += predicate (image.getPixelAt (x, y)) ? 1 : 0;
+    return n;
+}
+
+/** Pixels whose colour is close to `colour` (each component within `tolerance`) and mostly opaque. */
+inline int countPixelsNear (const juce::Image& image, juce::Colour colour, int tolerance = 24)
+{
+    return countPixels (image,
+                        [colour, tolerance] (juce::Colour c)
+                        {
+                            return c.getAlpha() > 200 && std::abs (c.getRed() - colour.getRed()) <= tolerance &&
+                                   std::abs (c.getGreen() - colour.getGreen()) <= tolerance &&
+                                   std::abs (c.getBlue() - colour.getBlue()) <= tolerance;
+                        });
+}
+
+/** Saves an image as PNG under the build's test output folder, for a person to look at. */
+inline juce::File savePng (const juce::Image& image, const juce::String& name)
+{
+    const auto folder = juce::File (ORVANE_TEST_OUTPUT_DIR).getChildFile ("gui");
+    folder.createDirectory();
+    auto file = folder.getChildFile (name + ".png");
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat png;
+    EXPECT_TRUE (out.openedOk() && png.writeImageToStream (image, out)) << file.getFullPathName();
+    return file;
+}
+} // namespace orvane_test
