@@ -1,5 +1,6 @@
 // Controller throughput at 48 kHz, host block 512, stereo with side-chain.
-// Counters: ns_per_sample (per stereo sample frame) and rtf (seconds of audio per second of CPU).
+// Counters: ns_per_sample (CPU nanoseconds per stereo sample frame; the reporter appends an "s" to
+// inverted rates, the number itself is in ns) and rtf (seconds of audio per second of CPU).
 
 #include <benchmark/benchmark.h>
 
