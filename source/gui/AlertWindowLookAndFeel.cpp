@@ -21,13 +21,13 @@ juce::Image AlertWindowLookAndFeel::getEmbeddedImage (const char* resourceName)
 
 void AlertWindowLookAndFeel::drawStretched (juce::Graphics& g, const juce::Image& image, juce::Rectangle<int> area)
 {
-    if (! image.isValid())
+    if (!image.isValid())
         return;
 
-    auto transform = juce::AffineTransform::translation ((float) area.getX(), (float) area.getY());
+    auto transform = juce::AffineTransform::translation ((float)area.getX(), (float)area.getY());
     if (image.getWidth() > 0 && image.getHeight() > 0)
-        transform = juce::AffineTransform::scale ((float) area.getWidth() / (float) image.getWidth(),
-                                                  (float) area.getHeight() / (float) image.getHeight())
+        transform = juce::AffineTransform::scale ((float)area.getWidth() / (float)image.getWidth(),
+                                                  (float)area.getHeight() / (float)image.getHeight())
                         .followedBy (transform);
     g.drawImageTransformed (image, transform);
 }

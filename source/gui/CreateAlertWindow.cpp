@@ -4,8 +4,7 @@
 
 namespace kwgui
 {
-CreateAlertWindow::CreateAlertWindow()
-    : juce::AlertWindow ("Confirm overwrite", {}, juce::MessageBoxIconType::NoIcon)
+CreateAlertWindow::CreateAlertWindow() : juce::AlertWindow ("Confirm overwrite", {}, juce::MessageBoxIconType::NoIcon)
 {
     setPresetDialogColours (*this, juce::Colour (0xffffffff));
     addButton ("Save", 1);

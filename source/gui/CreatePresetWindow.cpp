@@ -4,8 +4,7 @@
 
 namespace kwgui
 {
-CreatePresetWindow::CreatePresetWindow()
-    : juce::AlertWindow ("Save Preset", {}, juce::MessageBoxIconType::NoIcon)
+CreatePresetWindow::CreatePresetWindow() : juce::AlertWindow ("Save Preset", {}, juce::MessageBoxIconType::NoIcon)
 {
     // Colours go first so that every layout pass below builds the title in the window's text colour.
     setPresetDialogColours (*this, juce::Colours::white);
@@ -28,10 +27,12 @@ CreatePresetWindow::CreatePresetWindow()
     setSize (kWidth, kHeight);
     placeButtonsAtBottom (*this);
 
-    juce::Timer::callAfterDelay (kFocusDelayMs, [safeThis = juce::Component::SafePointer<CreatePresetWindow> (this)] {
-        if (safeThis != nullptr)
-            safeThis->getNameEditor().grabKeyboardFocus();
-    });
+    juce::Timer::callAfterDelay (kFocusDelayMs,
+                                 [safeThis = juce::Component::SafePointer<CreatePresetWindow> (this)]
+                                 {
+                                     if (safeThis != nullptr)
+                                         safeThis->getNameEditor().grabKeyboardFocus();
+                                 });
 }
 
 CreatePresetWindow::~CreatePresetWindow()

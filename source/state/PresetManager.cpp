@@ -60,7 +60,7 @@ std::optional<double> parseNumber (const juce::var& v)
         const auto d = static_cast<double> (v);
         return std::isfinite (d) ? std::optional<double> (d) : std::nullopt;
     }
-    if (! v.isString())
+    if (!v.isString())
         return std::nullopt;
 
     const auto text = v.toString().trim().toStdString();
@@ -73,7 +73,7 @@ std::optional<double> parseNumber (const juce::var& v)
     if (*first == '+')
         ++first;
     const auto [end, error] = std::from_chars (first, last, d);
-    if (error != std::errc() || end != last || ! std::isfinite (d))
+    if (error != std::errc() || end != last || !std::isfinite (d))
         return std::nullopt;
     return d;
 }
@@ -95,14 +95,14 @@ juce::ValueTree sanitisedState (const juce::AudioProcessorValueTreeState& apvts,
             result.appendChild (child.createCopy(), nullptr);
             continue;
         }
-        if (! seen.insert (p->paramID).second)
+        if (!seen.insert (p->paramID).second)
             continue; // a later duplicate would silently take over the parameter
 
         auto copy = child.createCopy();
-        if (! copy.hasProperty (kValueProperty))
+        if (!copy.hasProperty (kValueProperty))
             copy.setProperty (kValueProperty, plainDefaultOf (*p), nullptr);
         else if (const auto number = parseNumber (copy[kValueProperty]))
-            copy.setProperty (kValueProperty, p->getNormalisableRange().snapToLegalValue ((float) *number), nullptr);
+            copy.setProperty (kValueProperty, p->getNormalisableRange().snapToLegalValue ((float)*number), nullptr);
         else
             copy.setProperty (kValueProperty, plainValueOf (*p), nullptr);
         result.appendChild (copy, nullptr);
@@ -128,7 +128,7 @@ juce::ValueTree completeCopyOf (juce::AudioProcessorValueTreeState& apvts)
     for (auto* p : parametersOf (apvts))
     {
         auto param = copy.getChildWithProperty (kIdProperty, p->paramID);
-        if (! param.isValid())
+        if (!param.isValid())
         {
             param = juce::ValueTree (kParamTag);
             param.setProperty (kIdProperty, p->paramID, nullptr);
@@ -165,16 +165,16 @@ PresetManager::~PresetManager() = default;
 
 void PresetManager::fillEntries()
 {
-    entries.reserve ((size_t) BinaryData::namedResourceListSize);
+    entries.reserve ((size_t)BinaryData::namedResourceListSize);
     for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
     {
         const char* identifier = BinaryData::namedResourceList[i];
         const char* fileName = BinaryData::originalFilenames[i];
         int size = 0;
         const char* data = BinaryData::getNamedResource (identifier, size);
-        entries.push_back ({ identifier != nullptr ? juce::String::fromUTF8 (identifier) : juce::String(),
-                             fileName != nullptr ? juce::String::fromUTF8 (fileName) : juce::String(), data,
-                             (juce::int64) size });
+        entries.push_back ({identifier != nullptr ? juce::String::fromUTF8 (identifier) : juce::String(),
+                            fileName != nullptr ? juce::String::fromUTF8 (fileName) : juce::String(), data,
+                            (juce::int64)size});
     }
 }
 
@@ -189,9 +189,9 @@ juce::String PresetManager::getEmbeddedText (const juce::String& fileName) const
 
         // Each byte is one character (Latin-1), read up to the first NUL.
         std::vector<juce::juce_wchar> characters;
-        characters.reserve ((size_t) entry.size + 1);
+        characters.reserve ((size_t)entry.size + 1);
         for (juce::int64 i = 0; i < entry.size && entry.data[i] != 0; ++i)
-            characters.push_back ((juce::juce_wchar) (unsigned char) entry.data[i]);
+            characters.push_back ((juce::juce_wchar) (unsigned char)entry.data[i]);
         characters.push_back (0);
         return juce::String (juce::CharPointer_UTF32 (characters.data()));
     }
@@ -211,7 +211,7 @@ juce::Result PresetManager::checkPresetName (const juce::String& name)
 {
     if (name.isEmpty())
         return juce::Result::fail ("The preset name is empty.");
-    for (auto p = name.getCharPointer(); ! p.isEmpty(); ++p)
+    for (auto p = name.getCharPointer(); !p.isEmpty(); ++p)
         if (isControlCharacter (*p))
             return juce::Result::fail ("A preset name cannot contain control characters.");
     if (name != name.trim())
@@ -228,7 +228,7 @@ juce::Result PresetManager::checkPresetName (const juce::String& name)
 juce::File PresetManager::getSaveFolder() const
 {
     const auto presetFolder = appSettings->presetDirectory;
-    if (isFactoryPreset || presetFolder == juce::File() || ! juce::File::isAbsolutePath (currentPresetPath))
+    if (isFactoryPreset || presetFolder == juce::File() || !juce::File::isAbsolutePath (currentPresetPath))
         return presetFolder;
 
     const auto folder = juce::File (currentPresetPath).getParentDirectory();
@@ -260,10 +260,10 @@ juce::Result PresetManager::loadMainPreset (const juce::String& name)
     }
     else
     {
-        if (! juce::File::isAbsolutePath (name))
+        if (!juce::File::isAbsolutePath (name))
             return juce::Result::fail ("\"" + name + "\" is neither a factory preset nor a preset file path.");
         const juce::File file (name);
-        if (! file.existsAsFile())
+        if (!file.existsAsFile())
             return juce::Result::fail (description + " does not exist.");
         if (file.getSize() > kMaxPresetFileBytes)
             return juce::Result::fail (description + " is too large to be a preset.");
@@ -289,16 +289,16 @@ juce::Result PresetManager::loadMainPreset (const juce::String& name)
 
 juce::Result PresetManager::applyPresetXml (const juce::XmlElement& xml)
 {
-    if (! xml.hasTagName (kRootTag))
+    if (!xml.hasTagName (kRootTag))
         return juce::Result::fail ("is not a preset: its root element is <" + xml.getTagName() + ">.");
 
     const auto tree = juce::ValueTree::fromXml (xml);
     const auto hostSection = tree.getChildWithName (parameters.state.getType());
     const auto naSection = tree.getChildWithName (parametersNA.state.getType());
-    if (! hostSection.isValid() || ! naSection.isValid())
-        return juce::Result::fail ("is incomplete: it lacks the <"
-                                   + (hostSection.isValid() ? parametersNA : parameters).state.getType().toString()
-                                   + "> section.");
+    if (!hostSection.isValid() || !naSection.isValid())
+        return juce::Result::fail ("is incomplete: it lacks the <" +
+                                   (hostSection.isValid() ? parametersNA : parameters).state.getType().toString() +
+                                   "> section.");
 
     // Both sections are checked before either tree changes, so a bad preset leaves both trees as they were.
     auto hostState = sanitisedState (parameters, hostSection);
@@ -318,7 +318,8 @@ juce::Result PresetManager::saveMainPreset (PresetSavePrompts& prompts)
 {
     const auto name = prompts.askForName (presetNameOfPath (currentPresetPath));
 
-    const auto stop = [&prompts] (const juce::String& reason) {
+    const auto stop = [&prompts] (const juce::String& reason)
+    {
         prompts.finishAsking();
         return juce::Result::fail (reason);
     };
@@ -339,7 +340,8 @@ juce::Result PresetManager::saveMainPreset (PresetSavePrompts& prompts)
     }
 
     const auto folder = getSaveFolder();
-    const auto fail = [&prompts] (const juce::String& reason) {
+    const auto fail = [&prompts] (const juce::String& reason)
+    {
         prompts.reportFailure (reason);
         return juce::Result::fail (reason);
     };
@@ -351,7 +353,7 @@ juce::Result PresetManager::saveMainPreset (PresetSavePrompts& prompts)
     }
 
     const auto file = folder.getChildFile (name + kExtension);
-    if (file.existsAsFile() && ! prompts.confirmOverwrite())
+    if (file.existsAsFile() && !prompts.confirmOverwrite())
         return stop ("Saving was cancelled.");
     prompts.finishAsking();
 
@@ -367,7 +369,7 @@ juce::Result PresetManager::saveMainPreset (PresetSavePrompts& prompts)
     root.appendChild (naState, nullptr);
 
     const auto xml = root.createXml();
-    if (xml == nullptr || ! xml->writeTo (file))
+    if (xml == nullptr || !xml->writeTo (file))
         return fail ("The preset could not be written to \"" + file.getFullPathName() + "\".");
 
     parametersNA.state.setProperty (kPresetProperty, name, nullptr);

@@ -70,9 +70,9 @@ public:
     static constexpr const char* kExtension = ".preset";
 
     // Any thread: raised after every successful load; the editor's display refresh takes it (true -> false).
-    std::atomic<bool> isPresetLoaded { false };
+    std::atomic<bool> isPresetLoaded{false};
     // Any thread: true while loadMainPreset runs (a nested load keeps it set for the outer one).
-    std::atomic<bool> isLoadInProgress { false };
+    std::atomic<bool> isLoadInProgress{false};
 
     // Read-only after construction.
     std::vector<Entry> entries;

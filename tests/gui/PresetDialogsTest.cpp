@@ -49,8 +49,8 @@ int countTitlePixels (juce::Component& c, juce::Colour colour)
         for (int x = 0; x < image.getWidth(); ++x)
         {
             const auto p = image.getPixelAt (x, y);
-            if (std::abs (p.getRed() - colour.getRed()) < 12 && std::abs (p.getGreen() - colour.getGreen()) < 12
-                && std::abs (p.getBlue() - colour.getBlue()) < 12)
+            if (std::abs (p.getRed() - colour.getRed()) < 12 && std::abs (p.getGreen() - colour.getGreen()) < 12 &&
+                std::abs (p.getBlue() - colour.getBlue()) < 12)
                 ++count;
         }
     return count;
@@ -63,7 +63,8 @@ void ignoreXErrors()
 {
     using Handler = int (*) (void*, void*);
     using SetHandler = Handler (*) (Handler);
-    static const bool installed = [] {
+    static const bool installed = []
+    {
         if (auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY))
             if (auto set = reinterpret_cast<SetHandler> (dlsym (x11, "XSetErrorHandler")))
                 set ([] (void*, void*) { return 0; });
@@ -75,15 +76,15 @@ void ignoreXErrors()
 /** Alert windows measure themselves against a screen, so every window test needs a display (xvfb-run -a). */
 bool hasDisplay()
 {
-    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty()
-        || juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty() ||
+        juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
         return false;
     ignoreXErrors();
     return true;
 }
 
 #define SKIP_WITHOUT_DISPLAY()                                                                                         \
-    if (! hasDisplay())                                                                                                \
+    if (!hasDisplay())                                                                                                 \
     GTEST_SKIP() << "no display (run under xvfb-run -a)"
 
 TEST (PresetDialogs, NameWindow)
@@ -93,7 +94,7 @@ TEST (PresetDialogs, NameWindow)
     EXPECT_EQ (window.getName(), "Save Preset");
     EXPECT_EQ (window.getWidth(), 350);
     EXPECT_EQ (window.getHeight(), 210);
-    EXPECT_EQ (buttonNames (window), (juce::StringArray { "Save", "Cancel" }));
+    EXPECT_EQ (buttonNames (window), (juce::StringArray{"Save", "Cancel"}));
     EXPECT_NE (dynamic_cast<kwgui::AlertWindowLookAndFeel*> (&window.getLookAndFeel()), nullptr);
 
     auto* editor = window.getTextEditor ("PresetName");
@@ -122,7 +123,7 @@ TEST (PresetDialogs, ConfirmOverwriteWindow)
     EXPECT_EQ (window.getName(), "Confirm overwrite");
     EXPECT_EQ (window.getWidth(), 350);
     EXPECT_EQ (window.getHeight(), 150);
-    EXPECT_EQ (buttonNames (window), (juce::StringArray { "Save", "Cancel" }));
+    EXPECT_EQ (buttonNames (window), (juce::StringArray{"Save", "Cancel"}));
     EXPECT_NE (dynamic_cast<kwgui::AlertWindowLookAndFeel*> (&window.getLookAndFeel()), nullptr);
     for (auto* b : kwgui::getDialogButtons (window))
     {
@@ -141,7 +142,7 @@ TEST (PresetDialogs, FactoryRefusalWindow)
     EXPECT_EQ (window.getName(), "Can't overwrite factory preset");
     EXPECT_EQ (window.getWidth(), 350);
     EXPECT_EQ (window.getHeight(), 210);
-    EXPECT_EQ (buttonNames (window), (juce::StringArray { "OK" }));
+    EXPECT_EQ (buttonNames (window), (juce::StringArray{"OK"}));
     EXPECT_EQ (dynamic_cast<kwgui::AlertWindowLookAndFeel*> (&window.getLookAndFeel()), nullptr);
     auto* ok = kwgui::getDialogButtons (window)[0];
     EXPECT_NE (dynamic_cast<kwgui::AlertWindowLookAndFeel*> (&ok->getLookAndFeel()), nullptr);
@@ -173,7 +174,7 @@ TEST (PresetDialogs, SkinFontsAndStretching)
     {
         juce::Graphics g (target);
         g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-        kwgui::AlertWindowLookAndFeel::drawStretched (g, source, { 10, 10, 40, 20 });
+        kwgui::AlertWindowLookAndFeel::drawStretched (g, source, {10, 10, 40, 20});
     }
     EXPECT_EQ (target.getPixelAt (15, 12), juce::Colours::red);
     EXPECT_EQ (target.getPixelAt (45, 12), juce::Colours::green);
@@ -240,9 +241,10 @@ TEST (PresetDialogs, SavingThroughTheRealDialogs)
         juce::uint32 focusedAfter = 0;
         juce::String shownName;
         bool nameWindowStillOpen = false;
-        DialogDriver driver ({ [&] (juce::Component& c) {
+        DialogDriver driver ({[&] (juce::Component& c)
+                              {
                                   auto* w = dynamic_cast<kwgui::CreatePresetWindow*> (&c);
-                                  if (w == nullptr || ! w->getNameEditor().hasKeyboardFocus (true))
+                                  if (w == nullptr || !w->getNameEditor().hasKeyboardFocus (true))
                                       return false;
                                   focusedAfter = juce::Time::getMillisecondCounter() - opened;
                                   shownName = w->getNameEditor().getText();
@@ -251,21 +253,21 @@ TEST (PresetDialogs, SavingThroughTheRealDialogs)
                                   w->getNameEditor().keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
                                   return true;
                               },
-                               [&] (juce::Component& c) {
-                                   auto* w = dynamic_cast<kwgui::CreateAlertWindow*> (&c);
-                                   if (w == nullptr)
-                                       return false;
-                                   EXPECT_EQ (w->getHeight(), 150);
-                                   savePng (*w, "on-screen-confirm-overwrite");
-                                   nameWindowStillOpen = false;
-                                   for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
-                                       if (dynamic_cast<kwgui::CreatePresetWindow*> (
-                                               juce::Desktop::getInstance().getComponent (i))
-                                           != nullptr)
-                                           nameWindowStillOpen = true;
-                                   w->triggerButtonClick ("Save");
-                                   return true;
-                               } });
+                              [&] (juce::Component& c)
+                              {
+                                  auto* w = dynamic_cast<kwgui::CreateAlertWindow*> (&c);
+                                  if (w == nullptr)
+                                      return false;
+                                  EXPECT_EQ (w->getHeight(), 150);
+                                  savePng (*w, "on-screen-confirm-overwrite");
+                                  nameWindowStillOpen = false;
+                                  for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+                                      if (dynamic_cast<kwgui::CreatePresetWindow*> (
+                                              juce::Desktop::getInstance().getComponent (i)) != nullptr)
+                                          nameWindowStillOpen = true;
+                                  w->triggerButtonClick ("Save");
+                                  return true;
+                              }});
         const auto result = manager.saveMainPreset();
         EXPECT_TRUE (result.wasOk()) << result.getErrorMessage();
         EXPECT_EQ (driver.stepsDone(), 2u) << "last modal window: " << driver.lastModal;
@@ -277,7 +279,8 @@ TEST (PresetDialogs, SavingThroughTheRealDialogs)
 
     // 2. A factory name shows the refusal; "OK" closes it and nothing is written.
     {
-        DialogDriver driver ({ [] (juce::Component& c) {
+        DialogDriver driver ({[] (juce::Component& c)
+                              {
                                   auto* w = dynamic_cast<kwgui::CreatePresetWindow*> (&c);
                                   if (w == nullptr)
                                       return false;
@@ -285,15 +288,16 @@ TEST (PresetDialogs, SavingThroughTheRealDialogs)
                                   w->triggerButtonClick ("Save");
                                   return true;
                               },
-                               [] (juce::Component& c) {
-                                   auto* w = dynamic_cast<kwgui::CantSaveAlertWindow*> (&c);
-                                   if (w == nullptr)
-                                       return false;
-                                   EXPECT_EQ (w->getName(), "Can't overwrite factory preset");
-                                   savePng (*w, "on-screen-cant-overwrite-factory");
-                                   w->triggerButtonClick ("OK");
-                                   return true;
-                               } });
+                              [] (juce::Component& c)
+                              {
+                                  auto* w = dynamic_cast<kwgui::CantSaveAlertWindow*> (&c);
+                                  if (w == nullptr)
+                                      return false;
+                                  EXPECT_EQ (w->getName(), "Can't overwrite factory preset");
+                                  savePng (*w, "on-screen-cant-overwrite-factory");
+                                  w->triggerButtonClick ("OK");
+                                  return true;
+                              }});
         EXPECT_TRUE (manager.saveMainPreset().failed());
         EXPECT_EQ (driver.stepsDone(), 2u);
         EXPECT_FALSE (folder.getChildFile ("Default.preset").exists());
@@ -301,14 +305,15 @@ TEST (PresetDialogs, SavingThroughTheRealDialogs)
 
     // 3. "Cancel" in the name window ends the save with nothing written.
     {
-        DialogDriver driver ({ [] (juce::Component& c) {
-            auto* w = dynamic_cast<kwgui::CreatePresetWindow*> (&c);
-            if (w == nullptr)
-                return false;
-            w->getNameEditor().setText ("Other");
-            w->triggerButtonClick ("Cancel");
-            return true;
-        } });
+        DialogDriver driver ({[] (juce::Component& c)
+                              {
+                                  auto* w = dynamic_cast<kwgui::CreatePresetWindow*> (&c);
+                                  if (w == nullptr)
+                                      return false;
+                                  w->getNameEditor().setText ("Other");
+                                  w->triggerButtonClick ("Cancel");
+                                  return true;
+                              }});
         EXPECT_TRUE (manager.saveMainPreset().failed());
         EXPECT_EQ (driver.stepsDone(), 1u);
         EXPECT_FALSE (folder.getChildFile ("Other.preset").exists());

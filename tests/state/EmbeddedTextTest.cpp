@@ -15,16 +15,16 @@ TEST (EmbeddedResources, EntryTableMirrorsTheGeneratedTable)
     SmallTrees trees;
     kwstate::PresetManager manager (trees.parameters, trees.parametersNA);
 
-    ASSERT_EQ (manager.entries.size(), (size_t) BinaryData::namedResourceListSize);
+    ASSERT_EQ (manager.entries.size(), (size_t)BinaryData::namedResourceListSize);
     for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
     {
-        const auto& entry = manager.entries[(size_t) i];
+        const auto& entry = manager.entries[(size_t)i];
         int size = -1;
         const auto* data = BinaryData::getNamedResource (BinaryData::namedResourceList[i], size);
         EXPECT_EQ (entry.resourceName, juce::String (BinaryData::namedResourceList[i]));
         EXPECT_EQ (entry.originalFilename, juce::String::fromUTF8 (BinaryData::originalFilenames[i]));
         EXPECT_EQ (entry.data, data) << entry.originalFilename;
-        EXPECT_EQ (entry.size, (juce::int64) size) << entry.originalFilename;
+        EXPECT_EQ (entry.size, (juce::int64)size) << entry.originalFilename;
     }
 }
 
@@ -41,8 +41,8 @@ TEST (EmbeddedResources, TextLookupIsByExactOriginalFileName)
     EXPECT_EQ (text, juce::String::fromUTF8 (data, size));
     EXPECT_TRUE (text.contains ("OrvaneParaState"));
 
-    for (const auto* other : { "default.preset", "DEFAULT.PRESET", "Default", "Default.preset ", "Default_preset",
-                               "4 Peak Boost Boomer.preset", "" })
+    for (const auto* other : {"default.preset", "DEFAULT.PRESET", "Default", "Default.preset ", "Default_preset",
+                              "4 Peak Boost Boomer.preset", ""})
         EXPECT_EQ (manager.getEmbeddedText (other), juce::String()) << other;
 }
 
@@ -55,14 +55,14 @@ TEST (EmbeddedResources, TextIsReadBytewiseFromTheFirstMatchingEntry)
     static const char latin[] = "caf\xe9 <x/>";
     static const char second[] = "second";
     static const char empty[] = "";
-    manager.entries.push_back ({ "a_txt", "a.txt", latin, (juce::int64) sizeof (latin) - 1 });
-    manager.entries.push_back ({ "a_txt2", "a.txt", second, (juce::int64) sizeof (second) - 1 });
-    manager.entries.push_back ({ "b_txt", "b.txt", nullptr, 0 });
-    manager.entries.push_back ({ "c_txt", "c.txt", empty, 0 });
+    manager.entries.push_back ({"a_txt", "a.txt", latin, (juce::int64)sizeof (latin) - 1});
+    manager.entries.push_back ({"a_txt2", "a.txt", second, (juce::int64)sizeof (second) - 1});
+    manager.entries.push_back ({"b_txt", "b.txt", nullptr, 0});
+    manager.entries.push_back ({"c_txt", "c.txt", empty, 0});
 
     const auto text = manager.getEmbeddedText ("a.txt");
     EXPECT_EQ (text.length(), 9);
-    EXPECT_EQ ((int) text[3], 0xe9);
+    EXPECT_EQ ((int)text[3], 0xe9);
     EXPECT_TRUE (text.startsWith ("caf"));
     EXPECT_EQ (manager.getEmbeddedText ("b.txt"), juce::String());
     EXPECT_EQ (manager.getEmbeddedText ("c.txt"), juce::String());
@@ -79,8 +79,7 @@ TEST (FactoryPresets, DefaultReplacesBothTrees)
     ASSERT_NE (xml, nullptr);
 
     const std::pair<const char*, juce::AudioProcessorValueTreeState*> sections[] = {
-        { "OrvaneParameters", &processor.parameters }, { "OrvaneParametersNA", &processor.parametersNA }
-    };
+        {"OrvaneParameters", &processor.parameters}, {"OrvaneParametersNA", &processor.parametersNA}};
     // Move every parameter away from its start, so the load has to set it.
     for (const auto& [tag, apvts] : sections)
         for (const auto& [id, value] : snapshot (*apvts))
@@ -106,16 +105,16 @@ TEST (FactoryPresets, DefaultReplacesBothTrees)
             auto* p = apvts->getParameter (element->getStringAttribute ("id"));
             if (p == nullptr)
                 continue;
-            const auto expected = element->hasAttribute ("value")
-                                      ? p->getNormalisableRange().snapToLegalValue (
-                                            (float) element->getDoubleAttribute ("value"))
-                                      : p->convertFrom0to1 (p->getDefaultValue());
+            const auto expected =
+                element->hasAttribute ("value")
+                    ? p->getNormalisableRange().snapToLegalValue ((float)element->getDoubleAttribute ("value"))
+                    : p->convertFrom0to1 (p->getDefaultValue());
             EXPECT_NEAR (p->convertFrom0to1 (p->getValue()), expected, std::abs (expected) * 1e-5f + 1e-5f)
                 << p->paramID;
             ++checked;
         }
     }
-    EXPECT_EQ (checked, (int) (snapshot (processor.parameters).size() + snapshot (processor.parametersNA).size()))
+    EXPECT_EQ (checked, (int)(snapshot (processor.parameters).size() + snapshot (processor.parametersNA).size()))
         << "the default preset names every parameter of both trees";
 }
 

@@ -19,16 +19,16 @@ juce::String param (const juce::String& id, const juce::String& value)
 juce::String presetText (const juce::String& hostParams, const juce::String& naParams,
                          const juce::String& rootTag = "OrvaneParaState", const juce::String& naPreset = "Mine")
 {
-    return kXmlDeclaration + "\n<" + rootTag + ">\n<OrvaneParameters>" + hostParams
-           + "</OrvaneParameters>\n<OrvaneParametersNA Preset=\"" + naPreset + "\">" + naParams
-           + "</OrvaneParametersNA>\n</" + rootTag + ">\n";
+    return kXmlDeclaration + "\n<" + rootTag + ">\n<OrvaneParameters>" + hostParams +
+           "</OrvaneParameters>\n<OrvaneParametersNA Preset=\"" + naPreset + "\">" + naParams +
+           "</OrvaneParametersNA>\n</" + rootTag + ">\n";
 }
 
 /** A complete preset of the small trees with values away from every default. */
 juce::String fullPresetText()
 {
-    return presetText (param ("gain00", "-12.5") + param ("freq00", "250") + param ("f_type00", "2")
-                           + param ("bypass00", "1"),
+    return presetText (param ("gain00", "-12.5") + param ("freq00", "250") + param ("f_type00", "2") +
+                           param ("bypass00", "1"),
                        param ("selected_band_idx", "4") + param ("fft_pre_on", "0") + param ("scale", "10"));
 }
 
@@ -127,9 +127,8 @@ TEST_F (PresetManagerTest, SectionValuesAreCheckedOneByOne)
 
     const auto file =
         write (presetFolder.getChildFile ("Odd.preset"),
-               presetText (param ("gain00", "99") + param ("gain00", "-7") + "<PARAM id=\"bypass00\"/>"
-                               + param ("f_type00", "seven") + param ("no_such_param", "3")
-                               + param ("freq00", "-5"),
+               presetText (param ("gain00", "99") + param ("gain00", "-7") + "<PARAM id=\"bypass00\"/>" +
+                               param ("f_type00", "seven") + param ("no_such_param", "3") + param ("freq00", "-5"),
                            param ("scale", "0.2") + "<PARAM id=\"fft_pre_on\"/>" + "<Something else=\"1\"/>"));
 
     const auto result = manager->loadMainPreset (file.getFullPathName());
@@ -144,7 +143,7 @@ TEST_F (PresetManagerTest, SectionValuesAreCheckedOneByOne)
     EXPECT_FLOAT_EQ (getPlain (trees.parametersNA, "scale"), 1.0f) << "0.2 clamps to the bottom of 1..50";
 
     // The live trees carry exactly one PARAM per parameter, each with a value inside its range.
-    for (auto* apvts : { &trees.parameters, &trees.parametersNA })
+    for (auto* apvts : {&trees.parameters, &trees.parametersNA})
     {
         for (const auto& [id, value] : snapshot (*apvts))
         {
@@ -153,7 +152,7 @@ TEST_F (PresetManagerTest, SectionValuesAreCheckedOneByOne)
                 if (child["id"].toString() == id)
                 {
                     ++count;
-                    EXPECT_FLOAT_EQ ((float) child["value"], value) << id;
+                    EXPECT_FLOAT_EQ ((float)child["value"], value) << id;
                 }
             EXPECT_EQ (count, 1) << id;
         }
@@ -168,9 +167,9 @@ TEST_F (PresetManagerTest, NumberFormsOfAValue)
         float expected; // with the current gain at 5 dB, range -30..30 in 0.01 steps
     };
     const Case cases[] = {
-        { "12.34", 12.34f },  { " 7.25 ", 7.25f }, { "+3", 3.0f },    { "-1e6", -30.0f }, { "1e999", 5.0f },
-        { "nan", 5.0f },      { "inf", 5.0f },     { "abc", 5.0f },   { "", 5.0f },       { "12dB", 5.0f },
-        { "0x10", 5.0f },     { "-0", 0.0f },      { "30.004", 30.0f },
+        {"12.34", 12.34f}, {" 7.25 ", 7.25f}, {"+3", 3.0f},      {"-1e6", -30.0f}, {"1e999", 5.0f},
+        {"nan", 5.0f},     {"inf", 5.0f},     {"abc", 5.0f},     {"", 5.0f},       {"12dB", 5.0f},
+        {"0x10", 5.0f},    {"-0", 0.0f},      {"30.004", 30.0f},
     };
     for (const auto& c : cases)
     {
@@ -196,7 +195,7 @@ TEST_F (PresetManagerTest, BadPresetsLoadNothing)
     std::vector<char> binary (4096);
     juce::Random random (1234);
     for (auto& byte : binary)
-        byte = (char) random.nextInt (256);
+        byte = (char)random.nextInt (256);
     const auto binaryFile = presetFolder.getChildFile ("Binary.preset");
     ASSERT_TRUE (binaryFile.replaceWithData (binary.data(), binary.size()));
 
@@ -216,29 +215,27 @@ TEST_F (PresetManagerTest, BadPresetsLoadNothing)
     ASSERT_GE (hugeFile.getSize(), 50 * 1024 * 1024);
 
     const std::pair<const char*, juce::String> cases[] = {
-        { "truncated", write (presetFolder.getChildFile ("Truncated.preset"), full.substring (0, full.length() * 6 / 10))
-                           .getFullPathName() },
-        { "binary", binaryFile.getFullPathName() },
-        { "50 MB", hugeFile.getFullPathName() },
-        { "empty file", write (presetFolder.getChildFile ("Empty.preset"), {}).getFullPathName() },
-        { "other root",
-          write (presetFolder.getChildFile ("Root.preset"), presetText (param ("gain00", "1"), {}, "SomethingElse"))
-              .getFullPathName() },
-        { "no non-automatable section",
-          write (presetFolder.getChildFile ("Half.preset"),
-                 kXmlDeclaration + "<OrvaneParaState><OrvaneParameters>" + param ("gain00", "1")
-                     + "</OrvaneParameters></OrvaneParaState>")
-              .getFullPathName() },
-        { "no host section",
-          write (presetFolder.getChildFile ("OtherHalf.preset"),
-                 kXmlDeclaration + "<OrvaneParaState><OrvaneParametersNA>" + param ("scale", "2")
-                     + "</OrvaneParametersNA></OrvaneParaState>")
-              .getFullPathName() },
-        { "folder", presetFolder.getChildFile ("Folder.preset").getFullPathName() },
-        { "missing file", presetFolder.getChildFile ("Missing.preset").getFullPathName() },
-        { "relative path", "Good.preset" },
-        { "factory name in other case", "default" },
-        { "factory name without an embedded file", "4 Peak Boost Boomer" },
+        {"truncated", write (presetFolder.getChildFile ("Truncated.preset"), full.substring (0, full.length() * 6 / 10))
+                          .getFullPathName()},
+        {"binary", binaryFile.getFullPathName()},
+        {"50 MB", hugeFile.getFullPathName()},
+        {"empty file", write (presetFolder.getChildFile ("Empty.preset"), {}).getFullPathName()},
+        {"other root",
+         write (presetFolder.getChildFile ("Root.preset"), presetText (param ("gain00", "1"), {}, "SomethingElse"))
+             .getFullPathName()},
+        {"no non-automatable section", write (presetFolder.getChildFile ("Half.preset"),
+                                              kXmlDeclaration + "<OrvaneParaState><OrvaneParameters>" +
+                                                  param ("gain00", "1") + "</OrvaneParameters></OrvaneParaState>")
+                                           .getFullPathName()},
+        {"no host section", write (presetFolder.getChildFile ("OtherHalf.preset"),
+                                   kXmlDeclaration + "<OrvaneParaState><OrvaneParametersNA>" + param ("scale", "2") +
+                                       "</OrvaneParametersNA></OrvaneParaState>")
+                                .getFullPathName()},
+        {"folder", presetFolder.getChildFile ("Folder.preset").getFullPathName()},
+        {"missing file", presetFolder.getChildFile ("Missing.preset").getFullPathName()},
+        {"relative path", "Good.preset"},
+        {"factory name in other case", "default"},
+        {"factory name without an embedded file", "4 Peak Boost Boomer"},
     };
     ASSERT_TRUE (presetFolder.getChildFile ("Folder.preset").createDirectory().wasOk());
 
@@ -262,7 +259,7 @@ TEST_F (PresetManagerTest, BadPresetsLoadNothing)
         EXPECT_FALSE (manager->isFactoryPreset) << what << ": a failed load does not change what the preset is";
         EXPECT_FALSE (manager->isPresetLoaded.load()) << what;
         EXPECT_FALSE (manager->isLoadInProgress.load()) << what;
-        for (auto* apvts : { &trees.parameters, &trees.parametersNA })
+        for (auto* apvts : {&trees.parameters, &trees.parametersNA})
             for (const auto& [id, value] : snapshot (*apvts))
                 EXPECT_TRUE (apvts->state.getChildWithProperty ("id", id).isValid()) << what << " " << id;
     }
@@ -282,14 +279,15 @@ TEST_F (PresetManagerTest, LoadingFlagIsSetDuringTheLoadAndRestoredAfter)
     trees.parameters.addParameterListener ("gain00", &watcher);
 
     bool hookSawNewValue = false;
-    manager->onPresetLoaded = [&] {
+    manager->onPresetLoaded = [&]
+    {
         hookSawNewValue = juce::approximatelyEqual (getPlain (trees.parameters, "gain00"), -12.5f);
         EXPECT_FALSE (manager->isPresetLoaded.load()) << "the hook runs before the flag is raised";
     };
 
     const auto file = write (presetFolder.getChildFile ("Mine.preset"), fullPresetText());
     ASSERT_TRUE (manager->loadMainPreset (file.getFullPathName()).wasOk());
-    EXPECT_EQ (watcher.seen, std::vector<bool> { true });
+    EXPECT_EQ (watcher.seen, std::vector<bool>{true});
     EXPECT_TRUE (hookSawNewValue);
     EXPECT_FALSE (manager->isLoadInProgress.load());
 
@@ -310,10 +308,8 @@ TEST_F (PresetManagerTest, LoadingFlagIsSetDuringTheLoadAndRestoredAfter)
 TEST_F (PresetManagerTest, SavedFileFormatAndRoundTrip)
 {
     const std::pair<const char*, float> hostSet[] = {
-        { "gain00", 12.5f }, { "freq00", 2500.0f }, { "f_type00", 3.0f }, { "bypass00", 1.0f }
-    };
-    const std::pair<const char*, float> naSet[] = { { "selected_band_idx", 5.0f }, { "fft_pre_on", 0.0f },
-                                                    { "scale", 7.5f } };
+        {"gain00", 12.5f}, {"freq00", 2500.0f}, {"f_type00", 3.0f}, {"bypass00", 1.0f}};
+    const std::pair<const char*, float> naSet[] = {{"selected_band_idx", 5.0f}, {"fft_pre_on", 0.0f}, {"scale", 7.5f}};
     for (const auto& [id, v] : hostSet)
         setPlain (trees.parameters, id, v);
     for (const auto& [id, v] : naSet)
@@ -375,8 +371,8 @@ TEST_F (PresetManagerTest, SavedFileFormatAndRoundTrip)
 TEST_F (PresetManagerTest, FactoryNamesAreRefusedHoweverTheyAreWritten)
 {
     const auto files = filesBelow (root);
-    for (const auto* name : { "Default", "default", " Default", "DEFAULT  ", "Vocal Cleaner", "vocal cleaner",
-                              "4 Peak Boost Boomer", "low flat duck - mid flat boom", "\tDe-ess\t" })
+    for (const auto* name : {"Default", "default", " Default", "DEFAULT  ", "Vocal Cleaner", "vocal cleaner",
+                             "4 Peak Boost Boomer", "low flat duck - mid flat boom", "\tDe-ess\t"})
     {
         ScriptedPrompts prompts;
         prompts.nameToType = name;
@@ -396,18 +392,10 @@ TEST_F (PresetManagerTest, NamesThatAreNotPlainFileNamesAreRefused)
     const auto outside = root.getParentDirectory();
     const auto outsideFiles = outside.getNumberOfChildFiles (juce::File::findFilesAndDirectories);
     const auto files = filesBelow (root);
-    const juce::String names[] = { "../evil",
-                                   "..",
-                                   "a..b",
-                                   "sub/name",
-                                   "/tmp/abs",
-                                   "back\\slash",
-                                   "line\nbreak",
-                                   "tab\there",
-                                   juce::String::charToString (0x7f) + "x",
-                                   " leading",
-                                   "trailing ",
-                                   juce::String::repeatedString ("n", 300) };
+    const juce::String names[] = {"../evil",     "..",        "a..b",
+                                  "sub/name",    "/tmp/abs",  "back\\slash",
+                                  "line\nbreak", "tab\there", juce::String::charToString (0x7f) + "x",
+                                  " leading",    "trailing ", juce::String::repeatedString ("n", 300)};
     for (const auto& name : names)
     {
         ScriptedPrompts prompts;
@@ -431,8 +419,7 @@ TEST_F (PresetManagerTest, CancelledNameWritesNothingAndAsksNothingMore)
     ScriptedPrompts prompts;
     EXPECT_TRUE (manager->saveMainPreset (prompts).failed());
     EXPECT_EQ (prompts.nameAsked, 1);
-    EXPECT_EQ (prompts.factoryRefusals + prompts.overwriteQuestions + prompts.refusals.size()
-                   + prompts.failures.size(),
+    EXPECT_EQ (prompts.factoryRefusals + prompts.overwriteQuestions + prompts.refusals.size() + prompts.failures.size(),
                0);
     EXPECT_EQ (filesBelow (root), files);
 }
@@ -456,8 +443,8 @@ TEST_F (PresetManagerTest, ExistingNameAsksBeforeOverwriting)
     EXPECT_EQ (save.overwriteQuestions, 1);
     const auto xml = juce::parseXML (existing);
     ASSERT_NE (xml, nullptr);
-    EXPECT_FLOAT_EQ ((float) xml->getChildElement (0)->getChildByAttribute ("id", "gain00")->getDoubleAttribute ("value"),
-                     9.0f);
+    EXPECT_FLOAT_EQ (
+        (float)xml->getChildElement (0)->getChildByAttribute ("id", "gain00")->getDoubleAttribute ("value"), 9.0f);
 }
 
 // After loading a preset from a sub-folder, a save goes into that sub-folder, and the overwrite question looks
@@ -548,9 +535,25 @@ TEST_F (PresetManagerTest, FailedWriteSaysSoAndChangesNothing)
 TEST_F (PresetManagerTest, NameCheckTable)
 {
     const std::pair<juce::String, bool> cases[] = {
-        { "My Preset", true },  { "Kick (old) #2", true }, { juce::String (juce::CharPointer_UTF8 ("\xc3\x9c" "n" "\xc3\xaf" "c" "\xc3\xb8" "d" "\xc3\xa9")), true }, { ".hidden", true },
-        { "Wait.", true },      { "", false },              { "..", false },    { "a/b", false },
-        { "a\\b", false },      { " a", false },            { "a ", false },    { "a\rb", false },
+        {"My Preset", true},
+        {"Kick (old) #2", true},
+        {juce::String (juce::CharPointer_UTF8 ("\xc3\x9c"
+                                               "n"
+                                               "\xc3\xaf"
+                                               "c"
+                                               "\xc3\xb8"
+                                               "d"
+                                               "\xc3\xa9")),
+         true},
+        {".hidden", true},
+        {"Wait.", true},
+        {"", false},
+        {"..", false},
+        {"a/b", false},
+        {"a\\b", false},
+        {" a", false},
+        {"a ", false},
+        {"a\rb", false},
     };
     for (const auto& [name, ok] : cases)
         EXPECT_EQ (kwstate::PresetManager::checkPresetName (name).wasOk(), ok) << name;

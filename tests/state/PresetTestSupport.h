@@ -20,15 +20,14 @@ struct SmallTrees
     static juce::AudioProcessorValueTreeState::ParameterLayout hostLayout()
     {
         juce::AudioProcessorValueTreeState::ParameterLayout layout;
-        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID ("gain00", 1), "Gain",
-                                                                 juce::NormalisableRange<float> (-30.0f, 30.0f, 0.01f),
-                                                                 0.0f));
+        layout.add (std::make_unique<juce::AudioParameterFloat> (
+            juce::ParameterID ("gain00", 1), "Gain", juce::NormalisableRange<float> (-30.0f, 30.0f, 0.01f), 0.0f));
         layout.add (std::make_unique<juce::AudioParameterFloat> (
             juce::ParameterID ("freq00", 1), "Freq", juce::NormalisableRange<float> (10.0f, 20000.0f, 0.0f, 0.25f),
             1000.0f));
         layout.add (std::make_unique<juce::AudioParameterChoice> (
             juce::ParameterID ("f_type00", 1), "Type",
-            juce::StringArray { "Peak", "Low Shelf", "High Shelf", "Low Pass", "High Pass" }, 0));
+            juce::StringArray{"Peak", "Low Shelf", "High Shelf", "Low Pass", "High Pass"}, 0));
         layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID ("bypass00", 1), "Bypass", false));
         return layout;
     }
@@ -38,11 +37,10 @@ struct SmallTrees
         juce::AudioProcessorValueTreeState::ParameterLayout layout;
         layout.add (std::make_unique<juce::AudioParameterChoice> (
             juce::ParameterID ("selected_band_idx", 1), "Band",
-            juce::StringArray { "1", "2", "3", "4", "5", "6", "7", "8" }, 0));
+            juce::StringArray{"1", "2", "3", "4", "5", "6", "7", "8"}, 0));
         layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID ("fft_pre_on", 1), "Pre", true));
-        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID ("scale", 1), "Scale",
-                                                                 juce::NormalisableRange<float> (1.0f, 50.0f, 0.5f),
-                                                                 24.0f));
+        layout.add (std::make_unique<juce::AudioParameterFloat> (
+            juce::ParameterID ("scale", 1), "Scale", juce::NormalisableRange<float> (1.0f, 50.0f, 0.5f), 24.0f));
         return layout;
     }
 
@@ -56,9 +54,9 @@ struct SmallTrees
 
     kwstate::DummyProcessor hostProcessor;
     kwstate::DummyProcessor hiddenProcessor;
-    juce::AudioProcessorValueTreeState parameters { hostProcessor, nullptr, "OrvaneParameters", hostLayout() };
-    juce::AudioProcessorValueTreeState parametersNA { hiddenProcessor, nullptr, "OrvaneParametersNA", naLayout() };
-    juce::AudioProcessorValueTreeState state { hiddenProcessor, nullptr, "OrvaneState", uiLayout() };
+    juce::AudioProcessorValueTreeState parameters{hostProcessor, nullptr, "OrvaneParameters", hostLayout()};
+    juce::AudioProcessorValueTreeState parametersNA{hiddenProcessor, nullptr, "OrvaneParametersNA", naLayout()};
+    juce::AudioProcessorValueTreeState state{hiddenProcessor, nullptr, "OrvaneState", uiLayout()};
 };
 
 /** Sets a parameter to a plain (not normalised) value, notifying its listeners. */
