@@ -164,6 +164,20 @@ TEST (PresetDialogs, SkinFontsAndStretching)
     EXPECT_FLOAT_EQ (lookAndFeel.getAlertWindowTitleFont().getHeight(), 28.0f);
     EXPECT_FLOAT_EQ (lookAndFeel.getAlertWindowMessageFont().getHeight(), 22.0f);
 
+    // The skin ignores hover and press: a button paints the same in every state.
+    button.setLookAndFeel (&lookAndFeel);
+    button.setSize (120, 40);
+    const auto idle = button.createComponentSnapshot (button.getLocalBounds());
+    for (auto state : { juce::Button::buttonOver, juce::Button::buttonDown })
+    {
+        button.setState (state);
+        const auto other = button.createComponentSnapshot (button.getLocalBounds());
+        for (int y = 0; y < idle.getHeight(); ++y)
+            for (int x = 0; x < idle.getWidth(); ++x)
+                ASSERT_EQ (other.getPixelAt (x, y), idle.getPixelAt (x, y)) << "state " << (int) state;
+    }
+    button.setLookAndFeel (nullptr);
+
     // A 2 x 2 image of four colours stretched over 40 x 20 fills each quarter with one colour.
     juce::Image source (juce::Image::ARGB, 2, 2, true);
     source.setPixelAt (0, 0, juce::Colours::red);

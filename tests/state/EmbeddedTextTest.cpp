@@ -145,3 +145,52 @@ TEST (FactoryPresets, EveryEmbeddedFactoryPresetLoads)
     }
 }
 } // namespace
+
+namespace
+{
+// A saved preset of the real trees brings back every parameter of both trees, and leaves the interface tree alone.
+TEST (PresetRoundTrip, EveryParameterOfBothRealTreesComesBack)
+{
+    juce::SharedResourcePointer<ApplicationSettings> settings;
+    const auto previousFolder = settings->presetDirectory;
+    const auto folder = juce::File (ORVANE_TEST_OUTPUT_DIR).getChildFile ("preset-round-trip");
+    folder.deleteRecursively();
+    settings->presetDirectory = folder;
+
+    PluginProcessor processor;
+    kwstate::PresetManager manager (processor.parameters, processor.parametersNA);
+
+    juce::Random random (20261216);
+    for (auto* apvts : { &processor.parameters, &processor.parametersNA })
+        for (const auto& [id, value] : snapshot (*apvts))
+            apvts->getParameter (id)->setValueNotifyingHost (random.nextFloat());
+    const auto host = snapshot (processor.parameters);
+    const auto na = snapshot (processor.parametersNA);
+    const auto ui = snapshot (processor.state);
+
+    ScriptedPrompts prompts;
+    prompts.nameToType = "Everything";
+    const auto saved = manager.saveMainPreset (prompts);
+    ASSERT_TRUE (saved.wasOk()) << saved.getErrorMessage();
+
+    for (auto* apvts : { &processor.parameters, &processor.parametersNA })
+        for (const auto& [id, value] : snapshot (*apvts))
+            apvts->getParameter (id)->setValueNotifyingHost (apvts->getParameter (id)->getDefaultValue());
+
+    const auto loaded = manager.loadMainPreset (folder.getChildFile ("Everything.preset").getFullPathName());
+    ASSERT_TRUE (loaded.wasOk()) << loaded.getErrorMessage();
+
+    const std::pair<const std::map<juce::String, float>*, juce::AudioProcessorValueTreeState*> trees[] = {
+        { &host, &processor.parameters }, { &na, &processor.parametersNA }
+    };
+    for (const auto& [expected, apvts] : trees)
+    {
+        const auto now = snapshot (*apvts);
+        ASSERT_EQ (now.size(), expected->size());
+        for (const auto& [id, value] : *expected)
+            EXPECT_NEAR (now.at (id), value, std::abs (value) * 1e-4f + 1e-5f) << id;
+    }
+    EXPECT_EQ (snapshot (processor.state), ui);
+    settings->presetDirectory = previousFolder;
+}
+} // namespace
