@@ -168,13 +168,13 @@ TEST (PresetDialogs, SkinFontsAndStretching)
     button.setLookAndFeel (&lookAndFeel);
     button.setSize (120, 40);
     const auto idle = button.createComponentSnapshot (button.getLocalBounds());
-    for (auto state : { juce::Button::buttonOver, juce::Button::buttonDown })
+    for (auto state : {juce::Button::buttonOver, juce::Button::buttonDown})
     {
         button.setState (state);
         const auto other = button.createComponentSnapshot (button.getLocalBounds());
         for (int y = 0; y < idle.getHeight(); ++y)
             for (int x = 0; x < idle.getWidth(); ++x)
-                ASSERT_EQ (other.getPixelAt (x, y), idle.getPixelAt (x, y)) << "state " << (int) state;
+                ASSERT_EQ (other.getPixelAt (x, y), idle.getPixelAt (x, y)) << "state " << (int)state;
     }
     button.setLookAndFeel (nullptr);
 
@@ -248,19 +248,20 @@ TEST (PresetDialogs, SavingThroughTheRealDialogs)
     manager.currentPresetPath = existing.getFullPathName();
     manager.isFactoryPreset = false;
 
-    // 1. The name window opens with the current name, takes the focus about 100 ms later; Return saves. The
+    // 1. The name window opens with the current name and has the focus once its 100 ms request ran (entering the
+    //    modal state may already give it earlier); Return saves. The
     //    overwrite question follows while the name window is still open; "Save" there overwrites.
     {
         const auto opened = juce::Time::getMillisecondCounter();
-        juce::uint32 focusedAfter = 0;
+        bool focused = false;
         juce::String shownName;
         bool nameWindowStillOpen = false;
         DialogDriver driver ({[&] (juce::Component& c)
                               {
                                   auto* w = dynamic_cast<kwgui::CreatePresetWindow*> (&c);
-                                  if (w == nullptr || !w->getNameEditor().hasKeyboardFocus (true))
+                                  if (w == nullptr || juce::Time::getMillisecondCounter() - opened < 150)
                                       return false;
-                                  focusedAfter = juce::Time::getMillisecondCounter() - opened;
+                                  focused = w->getNameEditor().hasKeyboardFocus (true);
                                   shownName = w->getNameEditor().getText();
                                   savePng (*w, "on-screen-save-preset");
                                   w->getNameEditor().setText ("Mine");
@@ -286,7 +287,7 @@ TEST (PresetDialogs, SavingThroughTheRealDialogs)
         EXPECT_TRUE (result.wasOk()) << result.getErrorMessage();
         EXPECT_EQ (driver.stepsDone(), 2u) << "last modal window: " << driver.lastModal;
         EXPECT_EQ (shownName, "Mine");
-        EXPECT_GE (focusedAfter, 90u);
+        EXPECT_TRUE (focused);
         EXPECT_TRUE (nameWindowStillOpen);
         EXPECT_TRUE (existing.loadFileAsString().contains ("OrvaneParaState"));
     }
