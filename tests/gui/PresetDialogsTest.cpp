@@ -153,6 +153,14 @@ TEST (PresetDialogs, FactoryRefusalWindow)
 
     EXPECT_GT (countTitlePixels (window, juce::Colour (0xff9682e6)), 20) << "the title is drawn in FF9682E6";
     savePng (window, "cant-overwrite-factory");
+
+    // The same window explains other refusals (an unusable name, a failed write) with a message.
+    kwgui::CantSaveAlertWindow explained ("Can't save preset", "A preset name cannot contain \"/\" or \"\\\".");
+    EXPECT_EQ (explained.getName(), "Can't save preset");
+    EXPECT_EQ (explained.getWidth(), 350);
+    EXPECT_EQ (explained.getHeight(), 210);
+    EXPECT_TRUE (explained.getLocalBounds().contains (kwgui::getDialogButtons (explained)[0]->getBounds()));
+    savePng (explained, "cant-save-preset");
 }
 
 TEST (PresetDialogs, SkinFontsAndStretching)
