@@ -1,24 +1,25 @@
 #pragma once
 
-#include <BinaryData.h>
-#include <juce_data_structures/juce_data_structures.h>
+#include "parameters/HostParameters.h"
+#include "parameters/NAParameters.h"
+#include "state/DummyProcessor.h"
+#include "state/PresetManager.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
 
 namespace kwtest
 {
-/** Text of an embedded file by its original file name (exact match), empty when absent.
-    Reads the table the build generates, so a missing resource shows up as an empty text. */
+/** Text of an embedded file by its original file name, looked up the way the engine does it:
+    through the preset manager's resource table. Empty when absent, so a missing resource is loud. */
 inline juce::String embeddedText (const juce::String& originalName)
 {
-    for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
-    {
-        if (originalName != BinaryData::originalFilenames[i])
-            continue;
-
-        int size = 0;
-        const auto* data = BinaryData::getNamedResource (BinaryData::namedResourceList[i], size);
-        return data != nullptr && size > 0 ? juce::String::fromUTF8 (data, size) : juce::String();
-    }
-    return {};
+    kwstate::DummyProcessor hostProcessor, naProcessor;
+    juce::AudioProcessorValueTreeState parameters (hostProcessor, nullptr, "OrvaneParameters",
+                                                   kwp::getParameterLayout());
+    juce::AudioProcessorValueTreeState parametersNA (naProcessor, nullptr, "OrvaneParametersNA",
+                                                     kwstate::getNAParameterLayout());
+    const kwstate::PresetManager presetManager (parameters, parametersNA);
+    return presetManager.getEmbeddedText (originalName);
 }
 
 /** The embedded file parsed as a value tree; invalid when absent or unparsable. */
