@@ -2,31 +2,42 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "engine/ChoreAttach.h"
+#include "engine/Controller.h"
+#include "engine/FiltersAttach.h"
+#include "engine/SoloAttach.h"
+#include "state/ApplicationSettings.h"
+#include "state/BypassDelay.h"
 #include "state/DummyProcessor.h"
+#include "state/PresetManager.h"
+#include "state/Property.h"
 
-/** The audio processor the plugin client talks to. Owns the parameter trees and,
-    later, the engine; for now it passes audio through. */
+/** The audio processor the plugin client talks to. Owns, by value, the parameter trees, the preset manager, the
+    settings objects, the engine and the listeners that feed it; members are declared in dependency order, so
+    construction follows it and destruction runs backwards. */
 class PluginProcessor final : public juce::AudioProcessor
 {
 public:
     PluginProcessor();
     ~PluginProcessor() override;
 
+    const juce::String getName() const override;
+
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     void processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi) override;
     bool supportsDoublePrecisionProcessing() const override { return true; }
-
-    juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override;
-
-    const juce::String getName() const override;
+    double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
     bool isMidiEffect() const override { return false; }
-    double getTailLengthSeconds() const override { return 0.0; }
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
 
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
@@ -37,12 +48,33 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
-    // Message thread: built in the constructor, alive for the processor's whole life.
+    /** The routing code chosen by the last prepareToPlay (6: blocks pass untouched). */
+    int getBusLayoutCode() const noexcept { return busLayoutCode; }
+
+    // Message thread: built in the constructor in this order and alive for the processor's whole life.
     kwstate::DummyProcessor dummyProcessor;
     juce::AudioProcessorValueTreeState parameters;
     juce::AudioProcessorValueTreeState parametersNA;
     juce::AudioProcessorValueTreeState state;
+    kwstate::PresetManager presetManager;
+    kwstate::Property property;
+    kwp::Controller<double> controller;
+    kwp::FiltersAttach<double> filtersAttach;
+    kwp::SoloAttach<double> soloAttach;
+    kwp::ChoreAttach<double> choreAttach;
 
 private:
+    template <typename SampleType>
+    void processRouted (juce::AudioBuffer<SampleType>& buffer);
+    template <typename SampleType>
+    void delayBypassed (juce::AudioBuffer<SampleType>& buffer);
+
+    // Audio thread (sized in prepareToPlay, grown only for blocks longer than any seen).
+    juce::AudioBuffer<double> doubleBuffer;
+    int busLayoutCode = 6;
+    kwstate::BypassDelay bypassDelay;
+
+    juce::SharedResourcePointer<ApplicationSettings> applicationSettings;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };

@@ -1,17 +1,292 @@
 #include <gtest/gtest.h>
 
 #include "PluginProcessor.h"
+#include "state/HostState.h"
 
-TEST (PluginProcessor, HasTheThreeBusesAndName)
+#include <cmath>
+
+namespace
+{
+void runMessages (int ms = 50)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+}
+
+void setPlain (juce::AudioProcessorValueTreeState& tree, const juce::String& id, float value)
+{
+    auto* p = tree.getParameter (id);
+    ASSERT_NE (p, nullptr) << id;
+    p->setValueNotifyingHost (p->convertTo0to1 (value));
+}
+
+/** Prepares a processor for stereo in/out with a stereo side-chain and lets it report its latency. */
+void prepareStereo (PluginProcessor& p, double rate, int block)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (juce::AudioChannelSet::stereo());
+    layout.inputBuses.add (juce::AudioChannelSet::stereo());
+    layout.outputBuses.add (juce::AudioChannelSet::stereo());
+    ASSERT_TRUE (p.setBusesLayout (layout));
+    p.setRateAndBufferSizeDetails (rate, block);
+    p.prepareToPlay (rate, block);
+    runMessages();
+}
+
+/** Feeds `input` (one channel, copied to both main and side-chain channels) through in blocks of `block`. */
+std::vector<float> render (PluginProcessor& p, const std::vector<float>& input, int block)
+{
+    std::vector<float> out (input.size());
+    juce::MidiBuffer midi;
+    for (size_t start = 0; start < input.size(); start += (size_t) block)
+    {
+        const auto n = (int) std::min<size_t> ((size_t) block, input.size() - start);
+        juce::AudioBuffer<float> buffer (4, n);
+        for (int ch = 0; ch < 4; ++ch)
+            for (int i = 0; i < n; ++i)
+                buffer.setSample (ch, i, input[start + (size_t) i]);
+        p.processBlock (buffer, midi);
+        for (int i = 0; i < n; ++i)
+            out[start + (size_t) i] = buffer.getSample (0, i);
+    }
+    return out;
+}
+
+double rmsDb (const std::vector<float>& x, size_t from)
+{
+    double sum = 0.0;
+    for (size_t i = from; i < x.size(); ++i)
+        sum += (double) x[i] * x[i];
+    return 10.0 * std::log10 (sum / (double) (x.size() - from));
+}
+} // namespace
+
+TEST (PluginProcessor, FreshInstanceShowsOnlyTheHostTree)
 {
     PluginProcessor p;
     EXPECT_EQ (p.getName(), "Orvane");
     ASSERT_EQ (p.getBusCount (true), 2);
     ASSERT_EQ (p.getBusCount (false), 1);
-    EXPECT_EQ (p.getBus (true, 0)->getName(), "Input");
-    EXPECT_EQ (p.getBus (true, 1)->getName(), "Aux");
+    const char* names[] = { "Input", "Aux" };
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ (p.getBus (true, i)->getName(), names[i]);
+        EXPECT_EQ (p.getBus (true, i)->getDefaultLayout(), juce::AudioChannelSet::stereo());
+    }
     EXPECT_EQ (p.getBus (false, 0)->getName(), "Output");
-    EXPECT_EQ (p.parameters.state.getType().toString(), "OrvaneParameters");
-    EXPECT_EQ (p.parametersNA.state.getType().toString(), "OrvaneParametersNA");
-    EXPECT_EQ (p.state.state.getType().toString(), "OrvaneState");
+    EXPECT_EQ (p.getParameters().size(), 283);
+    for (auto* parameter : p.getParameters())
+    {
+        const auto id = dynamic_cast<juce::RangedAudioParameter*> (parameter)->getParameterID();
+        EXPECT_EQ (p.parametersNA.getParameter (id), nullptr) << id;
+        EXPECT_EQ (p.state.getParameter (id), nullptr) << id;
+    }
+    // The factory "Default" is loaded at construction (its presence is checked with the resources).
+    if (p.presetManager.getEmbeddedText ("Default.preset").isNotEmpty())
+    {
+        EXPECT_EQ (p.parametersNA.state.getProperty ("Preset").toString(), "Default");
+    }
+}
+
+TEST (PluginProcessor, ReportsLatencyAndDelaysTheInputByIt)
+{
+    PluginProcessor p;
+    prepareStereo (p, 48000.0, 512);
+    EXPECT_EQ (p.getLatencySamples(), 528);
+
+    std::vector<float> input (4096, 0.0f);
+    input[100] = 1.0f;
+    const auto out = render (p, input, 512);
+    for (size_t i = 0; i < out.size(); ++i)
+        EXPECT_NEAR (out[i], i == 628 ? 1.0f : 0.0f, 1e-6f) << i;
+}
+
+TEST (PluginProcessor, LongerBlockThanPreparedIsProcessedWhole)
+{
+    PluginProcessor p;
+    prepareStereo (p, 48000.0, 512);
+    std::vector<float> input (1024, 0.0f);
+    input[0] = 1.0f;
+    const auto out = render (p, input, 1024);
+    EXPECT_NEAR (out[528], 1.0f, 1e-6f);
+}
+
+TEST (PluginProcessor, ActiveBandChangesTheLevelByItsGain)
+{
+    PluginProcessor p;
+    setPlain (p.parametersNA, "active00", 1.0f);
+    setPlain (p.parameters, "bypass00", 0.0f);
+    setPlain (p.parameters, "dynamic_on00", 0.0f);
+    setPlain (p.parameters, "freq00", 1000.0f);
+    setPlain (p.parameters, "gain00", 6.0f);
+    prepareStereo (p, 48000.0, 512);
+
+    std::vector<float> sine (48000);
+    for (size_t i = 0; i < sine.size(); ++i)
+        sine[i] = 0.25f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * (double) i / 48000.0);
+    const auto out = render (p, sine, 512);
+    EXPECT_NEAR (rmsDb (out, 24000) - rmsDb (sine, 24000), 6.0, 0.1);
+}
+
+TEST (PluginProcessor, LayoutsAcceptedAndRefused)
+{
+    PluginProcessor p;
+    using Set = juce::AudioChannelSet;
+    const auto layoutOf = [] (Set in, Set side, Set out) {
+        juce::AudioProcessor::BusesLayout l;
+        l.inputBuses.add (in);
+        l.inputBuses.add (side);
+        l.outputBuses.add (out);
+        return l;
+    };
+    for (auto main : { Set::mono(), Set::stereo() })
+        for (auto side : { Set::disabled(), Set::mono(), Set::stereo() })
+            EXPECT_TRUE (p.checkBusesLayoutSupported (layoutOf (main, side, main)));
+    EXPECT_FALSE (p.checkBusesLayoutSupported (layoutOf (Set::mono(), Set::disabled(), Set::stereo())));
+    EXPECT_FALSE (p.checkBusesLayoutSupported (layoutOf (Set::stereo(), Set::disabled(), Set::mono())));
+    EXPECT_FALSE (p.checkBusesLayoutSupported (layoutOf (Set::stereo(), Set::createLCR(), Set::stereo())));
+}
+
+TEST (PluginProcessor, UnpreparedOrMismatchedBlocksPassUntouched)
+{
+    PluginProcessor p;
+    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> buffer (2, 64);
+    for (int i = 0; i < 64; ++i)
+    {
+        buffer.setSample (0, i, (float) i);
+        buffer.setSample (1, i, (float) -i);
+    }
+    juce::AudioBuffer<float> original (buffer);
+    p.processBlock (buffer, midi); // before prepareToPlay
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 64; ++i)
+            EXPECT_EQ (buffer.getSample (ch, i), original.getSample (ch, i));
+
+    prepareStereo (p, 48000.0, 64); // stereo + stereo side-chain: four host channels expected
+    juce::AudioBuffer<float> narrow (original);
+    p.processBlock (narrow, midi);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 64; ++i)
+            EXPECT_EQ (narrow.getSample (ch, i), original.getSample (ch, i));
+}
+
+TEST (PluginProcessor, BypassDelaysTheDryPathByTheLatency)
+{
+    PluginProcessor p;
+    prepareStereo (p, 48000.0, 256);
+    juce::MidiBuffer midi;
+    std::vector<float> left;
+    for (int block = 0; block < 4; ++block)
+    {
+        juce::AudioBuffer<float> buffer (4, 256);
+        buffer.clear();
+        if (block == 0)
+            buffer.setSample (0, 10, 1.0f);
+        p.processBlockBypassed (buffer, midi);
+        for (int i = 0; i < 256; ++i)
+            left.push_back (buffer.getSample (0, i));
+    }
+    EXPECT_FLOAT_EQ (left[10 + 528], 1.0f);
+    EXPECT_FLOAT_EQ (left[10], 0.0f);
+}
+
+TEST (PluginProcessor, HostStateRoundTripRestoresBothTrees)
+{
+    PluginProcessor source;
+    setPlain (source.parameters, "freq03", 2345.6f);
+    setPlain (source.parameters, "output_gain", -3.5f);
+    setPlain (source.parametersNA, "active02", 1.0f);
+    setPlain (source.parametersNA, "fft_tilt", 1.0f);
+    juce::MemoryBlock saved;
+    source.getStateInformation (saved);
+
+    PluginProcessor restored;
+    restored.setStateInformation (saved.getData(), (int) saved.getSize());
+    for (auto* tree : { &source.parameters, &source.parametersNA })
+    {
+        auto& other = tree == &source.parameters ? restored.parameters : restored.parametersNA;
+        for (const auto child : tree->state)
+        {
+            const auto id = child.getProperty ("id").toString();
+            if (id.isNotEmpty())
+            {
+                EXPECT_FLOAT_EQ (tree->getRawParameterValue (id)->load(), other.getRawParameterValue (id)->load()) << id;
+            }
+        }
+    }
+    if (restored.presetManager.getEmbeddedText ("Default.preset").isNotEmpty())
+    {
+        EXPECT_EQ (restored.parametersNA.state.getProperty ("Preset").toString(), "Default");
+    }
+}
+
+TEST (PluginProcessor, BrokenStateBlocksChangeNothing)
+{
+    PluginProcessor source;
+    setPlain (source.parameters, "freq01", 333.0f);
+    juce::MemoryBlock saved;
+    source.getStateInformation (saved);
+
+    PluginProcessor p;
+    juce::MemoryBlock before;
+    p.getStateInformation (before); // the first save writes every parameter into the trees
+    p.getStateInformation (before);
+
+    juce::Random random (7);
+    const auto expectUnchanged = [&] (const void* data, int size) {
+        p.setStateInformation (data, size);
+        juce::MemoryBlock after;
+        p.getStateInformation (after);
+        ASSERT_EQ (after, before) << "a broken block of " << size << " bytes changed the state";
+    };
+    // Every truncation of a good block, and blocks of random bytes.
+    for (int size = 0; size < (int) saved.getSize() - 1; size += 7)
+        expectUnchanged (saved.getData(), size);
+    for (int trial = 0; trial < 300; ++trial)
+    {
+        juce::MemoryBlock junk ((size_t) (1 + random.nextInt (600)));
+        random.fillBitsRandomly (junk.getData(), junk.getSize());
+        expectUnchanged (junk.getData(), (int) junk.getSize());
+    }
+    // A root without the parameter trees leaves the current values in place.
+    juce::MemoryBlock empty;
+    kwstate::HostState::write (juce::ValueTree ("Other"), juce::ValueTree ("Other2"), {}, empty);
+    p.setStateInformation (empty.getData(), (int) empty.getSize());
+    EXPECT_NEAR (p.parameters.getRawParameterValue ("freq01")->load(), 1000.0f, 0.01f);
+}
+
+TEST (PluginProcessor, HostileInputStaysFiniteAndRecovers)
+{
+    PluginProcessor p;
+    for (int b = 0; b < 8; ++b)
+    {
+        const juce::String s = "0" + juce::String (b);
+        setPlain (p.parametersNA, "active" + s, 1.0f);
+        setPlain (p.parameters, "bypass" + s, 0.0f);
+        setPlain (p.parameters, "dynamic_on" + s, 1.0f);
+        setPlain (p.parameters, "freq" + s, 50.0f * (float) (b + 1) * (float) (b + 1));
+        setPlain (p.parameters, "gain" + s, b % 2 == 0 ? 12.0f : -12.0f);
+        setPlain (p.parameters, "threshold" + s, -40.0f);
+    }
+    prepareStereo (p, 48000.0, 512);
+
+    std::vector<float> hostile (48000 * 10);
+    for (size_t i = 0; i < hostile.size(); ++i)
+        hostile[i] = (i / 50) % 2 == 0 ? 1.0f : -1.0f; // full-scale square
+    for (size_t i = 1000; i < 1100; ++i)
+        hostile[i] = std::numeric_limits<float>::quiet_NaN();
+    for (size_t i = 5000; i < 5010; ++i)
+        hostile[i] = std::numeric_limits<float>::infinity();
+    for (size_t i = 9000; i < 12000; ++i)
+        hostile[i] = 1.0e-40f; // denormal
+    auto out = render (p, hostile, 512);
+    for (size_t i = 0; i < out.size(); ++i)
+        ASSERT_TRUE (std::isfinite (out[i]) && std::abs (out[i]) < 100.0f) << i;
+
+    std::vector<float> clean (48000 * 2);
+    for (size_t i = 0; i < clean.size(); ++i)
+        clean[i] = 0.1f * (float) std::sin (0.05 * (double) i);
+    out = render (p, clean, 512);
+    for (size_t i = 48000; i < out.size(); ++i)
+        ASSERT_TRUE (std::isfinite (out[i]) && std::abs (out[i]) < 10.0f) << i;
 }

@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <cmath>
+
 namespace kwstate
 {
 /** How host channels map onto the engine's four-channel work buffer
@@ -28,7 +30,8 @@ public:
     /** Host channels the code reads (main first, then side-chain); 0 for the unsupported code. */
     static int hostChannelsFor (int code) noexcept;
 
-    /** Copies host channels into the work buffer by the code's table. Audio thread, no allocation:
+    /** Copies host channels into the work buffer by the code's table. Non-finite host samples become silence,
+        so one bad sample cannot poison the filters' states for good. Audio thread, no allocation:
         both buffers must already hold the block's samples. */
     template <typename HostType>
     static void copyIn (int code, const juce::AudioBuffer<HostType>& host, juce::AudioBuffer<double>& work, int numSamples) noexcept
@@ -37,7 +40,10 @@ public:
             auto* dst = work.getWritePointer (to);
             const auto* src = host.getReadPointer (from);
             for (int i = 0; i < numSamples; ++i)
-                dst[i] = static_cast<double> (src[i]);
+            {
+                const auto x = static_cast<double> (src[i]);
+                dst[i] = std::isfinite (x) ? x : 0.0;
+            }
         };
         switch (code)
         {
@@ -48,6 +54,18 @@ public:
             case 4: copy (0, 0); copy (1, 1); copy (2, 2); copy (3, 2); break;
             case 5: copy (0, 0); copy (1, 1); copy (2, 2); copy (3, 3); break;
             default: break;
+        }
+    }
+
+    /** Replaces non-finite samples of a buffer the engine works on directly with silence. Audio thread. */
+    static void sanitise (juce::AudioBuffer<double>& buffer) noexcept
+    {
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        {
+            auto* x = buffer.getWritePointer (ch);
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                if (! std::isfinite (x[i]))
+                    x[i] = 0.0;
         }
     }
 

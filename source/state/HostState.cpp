@@ -42,8 +42,16 @@ juce::ValueTree HostState::read (const void* data, int sizeInBytes)
 
     const auto textBytes = juce::jmin (static_cast<size_t> (length), static_cast<size_t> (sizeInBytes - 8));
     const auto text = juce::String::fromUTF8 (bytes + 8, static_cast<int> (textBytes));
-    const auto xml = juce::parseXML (text);
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (kRootType))
+    // The parser forgives a document cut short and returns its first elements, so a truncated block must be
+    // recognised by its missing end: a whole document ends with the root's closing tag (or is one empty root).
+    juce::XmlDocument document (text);
+    const auto xml = document.getDocumentElement();
+    if (xml == nullptr || document.getLastParseError().isNotEmpty() || ! xml->getTagName().equalsIgnoreCase (kRootType))
+        return {};
+    const auto trimmed = text.trimEnd();
+    const bool isComplete = trimmed.endsWithIgnoreCase ("</" + juce::String (kRootType) + ">")
+                            || (xml->getNumChildElements() == 0 && trimmed.endsWith ("/>"));
+    if (! isComplete)
         return {};
 
     return juce::ValueTree::fromXml (*xml);

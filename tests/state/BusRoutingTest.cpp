@@ -99,3 +99,22 @@ TEST (BusRouting, UnsupportedCodeCopiesNothing)
     EXPECT_EQ (work.getSample (0, 0), 7.0);
     EXPECT_EQ (host.getMagnitude (0, 8), 0.0f);
 }
+
+TEST (BusRouting, NonFiniteHostSamplesBecomeSilence)
+{
+    juce::AudioBuffer<float> host (2, 4);
+    host.clear();
+    host.setSample (0, 1, std::numeric_limits<float>::quiet_NaN());
+    host.setSample (1, 2, std::numeric_limits<float>::infinity());
+    host.setSample (0, 3, 0.5f);
+    juce::AudioBuffer<double> work (4, 4);
+    BusRouting::copyIn (3, host, work, 4);
+    for (int ch = 0; ch < 4; ++ch)
+        for (int i = 0; i < 4; ++i)
+            EXPECT_TRUE (std::isfinite (work.getSample (ch, i)));
+    EXPECT_EQ (work.getSample (0, 3), 0.5);
+
+    work.setSample (2, 0, std::numeric_limits<double>::quiet_NaN());
+    BusRouting::sanitise (work);
+    EXPECT_EQ (work.getSample (2, 0), 0.0);
+}

@@ -166,6 +166,7 @@ public:
     Empty<T>& getBaseFilter() noexcept { return baseFilter; }
     Empty<T>& getTargetFilter() noexcept { return targetFilter; }
     compressor::RMSTracker<T, false>& getTracker() noexcept { return tracker; }
+    const compressor::GainComputer<T>& getComputer() const noexcept { return computer; }
     kwp::OrvaneParaHandler& getAttackHandler() noexcept { return attackHandler; }
     kwp::OrvaneParaHandler& getReleaseHandler() noexcept { return releaseHandler; }
     T getAttack() const { return follower.getAttack(); }

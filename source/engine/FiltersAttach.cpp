@@ -1,0 +1,383 @@
+#include "engine/FiltersAttach.h"
+
+#include "parameters/HostParameters.h"
+#include "parameters/ParameterScheme.h"
+
+#include <cmath>
+
+namespace kwp
+{
+namespace
+{
+// Stems in the order they are tested: "thresholdDelta" must be tried before "threshold".
+enum class Stem
+{
+    active, bypass, fType, slope, freq, gain, q, lrType, dynamicOn, ratio, drType, autoAttack, autoRelease,
+    dynamicBypass, targetQ, qThreshDelta, thresholdDelta, threshold, kneeWidth, sideFreq, attack, release,
+    sideQ, singleDynLink, flux, none
+};
+
+constexpr std::array<std::pair<const char*, Stem>, 25> kDispatch { {
+    { "active", Stem::active }, { "bypass", Stem::bypass }, { "f_type", Stem::fType }, { "slope", Stem::slope },
+    { "freq", Stem::freq }, { "gain", Stem::gain }, { "Q", Stem::q }, { "lr_type", Stem::lrType },
+    { "dynamic_on", Stem::dynamicOn }, { "ratio", Stem::ratio }, { "dr_type", Stem::drType },
+    { "autoAttack", Stem::autoAttack }, { "autoRelease", Stem::autoRelease },
+    { "dynamic_bypass", Stem::dynamicBypass }, { "target_Q", Stem::targetQ },
+    { "qThreshDelta", Stem::qThreshDelta }, { "thresholdDelta", Stem::thresholdDelta },
+    { "threshold", Stem::threshold }, { "knee_width", Stem::kneeWidth }, { "side_freq", Stem::sideFreq },
+    { "attack", Stem::attack }, { "release", Stem::release }, { "side_Q", Stem::sideQ },
+    { "single_dyn_link", Stem::singleDynLink }, { "flux", Stem::flux },
+} };
+
+Stem stemOf (const juce::String& id)
+{
+    for (const auto& [name, stem] : kDispatch)
+        if (id.startsWith (name))
+            return stem;
+    return Stem::none;
+}
+
+constexpr double kMinKneeDb = 0.1;
+constexpr double kKneeScaleDb = 60.0;
+constexpr int kTimeRestoreDelayMs = 20;
+constexpr double kHalfLn2 = 0.34657359027997264;
+} // namespace
+
+template <typename FloatType>
+FiltersAttach<FloatType>::FiltersAttach (juce::AudioProcessor&, juce::AudioProcessorValueTreeState& parameters,
+                                         juce::AudioProcessorValueTreeState& parametersNA,
+                                         Controller<FloatType>& controller, kwstate::PresetManager& presetManager)
+    : parametersRef (parameters), parametersNARef (parametersNA), controllerRef (controller),
+      presetManagerRef (presetManager), scaleValue (parameters.getRawParameterValue ("scale"))
+{
+    // Make the weak-reference master now, on the message thread: delayed writes take references from any thread.
+    [[maybe_unused]] const juce::WeakReference<FiltersAttach> self (this);
+
+    GridCache gridCache;
+    const std::array<std::pair<const char*, std::array<float, GridCache::kTableSize>*>, 4> curves { {
+        { "Knee_12.xml", &kneeTable }, { "Ratio_12.xml", &ratioTable },
+        { "Thresh_12.xml", &threshTable }, { "Q_12.xml", &qTable } } };
+    for (const auto& [fileName, table] : curves)
+    {
+        gridCache.loadCurvePreset (juce::ValueTree::fromXml (presetManagerRef.getEmbeddedText (fileName)));
+        *table = gridCache.getCurveTable();
+    }
+
+    for (size_t b = 0; b < kBands; ++b)
+    {
+        const auto suffix = juce::String (appendSuffix ("", b));
+        for (const auto* stem : kIDs)
+            parametersRef.addParameterListener (stem + suffix, this);
+        parametersNARef.addParameterListener ("active" + suffix, this);
+    }
+
+    const auto wasLoading = isPresetLoading.exchange (true);
+    for (size_t b = 0; b < kBands; ++b)
+        for (size_t j = 0; j < kStems; ++j)
+            parameterChanged (juce::String (kIDs[j]) + "0" + juce::String (b), kDefaultVs[j]);
+    isPresetLoading.store (wasLoading);
+
+    for (size_t b = 0; b < kBands; ++b)
+    {
+        const auto suffix = juce::String (appendSuffix ("", b));
+        sideFreqUpdaters[b] = std::make_unique<kwdsp::chore::ParaUpdater> (parametersRef, "side_freq" + suffix);
+        sideQUpdaters[b] = std::make_unique<kwdsp::chore::ParaUpdater> (parametersRef, "side_Q" + suffix);
+    }
+}
+
+template <typename FloatType>
+FiltersAttach<FloatType>::~FiltersAttach()
+{
+    cancelPendingTimeRestores();
+    for (size_t b = 0; b < kBands; ++b)
+    {
+        const auto suffix = juce::String (appendSuffix ("", b));
+        for (const auto* stem : kIDs)
+            parametersRef.removeParameterListener (stem + suffix, this);
+        parametersNARef.removeParameterListener ("active" + suffix, this);
+    }
+}
+
+template <typename FloatType>
+void FiltersAttach<FloatType>::parameterChanged (const juce::String& parameterID, float v)
+{
+    const auto band = parameterID.getTrailingIntValue();
+    if (band < 0 || band >= static_cast<int> (kBands))
+        return;
+    const auto b = static_cast<size_t> (band);
+    const auto d = static_cast<double> (v);
+    const bool on = v > 0.5f;
+
+    auto& c = controllerRef;
+    auto& dyn = c.filters[b];
+    auto& main = dyn.getMainFilter();
+
+    const auto flagGainChange = [&] {
+        c.compensations[b].requestUpdate();
+        c.toUpdateStaticGain.store (true);
+    };
+
+    switch (stemOf (parameterID))
+    {
+        case Stem::active:
+            if (on)
+                main.requestReset();
+            c.isActive[b].store (on);
+            c.toUpdateLRs.store (true);
+            break;
+        case Stem::bypass:
+            c.isBypass[b].store (on);
+            c.toUpdateBypass.store (true);
+            break;
+        case Stem::fType:
+        {
+            const auto t = static_cast<kwdsp::filter::FilterType> (static_cast<int> (v));
+            c.bFilters[b].setFilterType (t);
+            main.setFilterType (t);
+            c.tFilters[b].setFilterType (t);
+            c.idealFilters[b].setFilterType (t);
+            c.idleFilters[b].setFilterType (t);
+            linkCheck (b);
+            flagGainChange();
+            break;
+        }
+        case Stem::slope:
+        {
+            const auto index = juce::jlimit<size_t> (0, slope::orderArray.size() - 1, static_cast<size_t> (std::max (0.0f, v)));
+            const auto n = static_cast<size_t> (slope::orderArray[index]);
+            c.bFilters[b].setOrder (n);
+            main.setOrder (n);
+            c.tFilters[b].setOrder (n);
+            c.idealFilters[b].setOrder (n);
+            c.idleFilters[b].setOrder (n);
+            break;
+        }
+        case Stem::freq:
+            c.bFilters[b].setFreq (d);
+            main.setFreq (d);
+            c.tFilters[b].setFreq (d);
+            c.idealFilters[b].setFreq (d);
+            c.idleFilters[b].setFreq (d);
+            linkCheck (b);
+            flagGainChange();
+            dyn.getAttackHandler().setFrequency (v);
+            dyn.getReleaseHandler().setFrequency (v);
+            break;
+        case Stem::gain:
+        {
+            const auto g = scaledGain (v);
+            c.bFilters[b].setGain (g);
+            main.setGain (g);
+            c.idealFilters[b].setGain (g);
+            c.idleFilters[b].setGain (g);
+            flagGainChange();
+            break;
+        }
+        case Stem::q:
+            c.bFilters[b].setQ (d);
+            main.setQ (d);
+            c.idealFilters[b].setQ (d);
+            c.idleFilters[b].setQ (d);
+            linkCheck (b);
+            flagGainChange();
+            handleQThreshold (b, parameterID, v);
+            break;
+        case Stem::lrType:
+            c.lrTypes[b].store (static_cast<int> (v));
+            c.toUpdateLRs.store (true);
+            break;
+        case Stem::dynamicOn:
+            c.setDynamicON (on, b);
+            break;
+        case Stem::ratio:
+            c.ratios[b].store (d);
+            break;
+        case Stem::drType:
+            c.drTypes[b].store (on ? 1.0 : 0.0);
+            c.toUpdateDrTypes.store (true);
+            break;
+        case Stem::autoAttack:
+            handleAutoTime (b, true, v);
+            break;
+        case Stem::autoRelease:
+            handleAutoTime (b, false, v);
+            break;
+        case Stem::targetQ:
+            c.tFilters[b].setQ (d);
+            break;
+        case Stem::thresholdDelta:
+            c.thresholdDeltas[b].store (d);
+            dyn.setThresholdDelta (d);
+            break;
+        case Stem::threshold:
+            c.thresholds[b].store (d);
+            dyn.setThreshold (d);
+            break;
+        case Stem::kneeWidth:
+            dyn.setKneeWidth (std::max (kKneeScaleDb * d, kMinKneeDb));
+            break;
+        case Stem::sideFreq:
+            dyn.getSideFilter().setFreq (d);
+            break;
+        case Stem::attack:
+            dyn.setAttack (std::max (d, 0.0));
+            break;
+        case Stem::release:
+            dyn.setRelease (std::max (d, 0.0));
+            break;
+        case Stem::sideQ:
+            dyn.getSideFilter().setQ (d);
+            break;
+        case Stem::singleDynLink:
+            singleDynLinks[b].store (on);
+            if (on)
+                updateSideFQ (b);
+            break;
+        case Stem::flux:
+            handleFlux (b, v);
+            break;
+        case Stem::dynamicBypass:
+        case Stem::qThreshDelta:
+        case Stem::none:
+            break;
+    }
+}
+
+template <typename FloatType>
+double FiltersAttach<FloatType>::scaledGain (float gainDb) const
+{
+    const auto s = scaleValue != nullptr ? scaleValue->load() : 100.0f;
+    return static_cast<double> (kwp::gain::range.snapToLegalValue (s * 0.01f * gainDb));
+}
+
+template <typename FloatType>
+void FiltersAttach<FloatType>::linkCheck (size_t b)
+{
+    if (singleDynLinks[b].load() && ! presetManagerRef.isLoadInProgress.load())
+        updateSideFQ (b);
+}
+
+template <typename FloatType>
+void FiltersAttach<FloatType>::handleQThreshold (size_t b, const juce::String& parameterID, float v)
+{
+    auto* qParameter = parametersRef.getParameter (parameterID);
+    auto* offsetParameter = parametersRef.getParameter ("qThreshDelta" + parameterID.substring (1, 3));
+    if (qParameter == nullptr || offsetParameter == nullptr)
+        return;
+    const auto p = juce::jlimit (0.0f, 1.0f, qParameter->convertTo0to1 (v));
+    const auto i = static_cast<size_t> (p * 1023.0f);
+    const auto u = static_cast<double> (offsetParameter->convertFrom0to1 (1.0f - qTable[i]));
+    controllerRef.qThreshDeltas[b].store (u);
+    controllerRef.filters[b].setQThreshDelta (u);
+}
+
+template <typename FloatType>
+void FiltersAttach<FloatType>::handleFlux (size_t b, float v)
+{
+    const auto i = static_cast<size_t> (juce::jlimit (0.0f, 1.0f, v) * 1023.0f);
+    const juce::String suffix (appendSuffix ("", b));
+    const std::array<std::pair<const char*, const std::array<float, GridCache::kTableSize>*>, 3> targets { {
+        { "knee_width", &kneeTable }, { "thresholdDelta", &threshTable }, { "ratio", &ratioTable } } };
+    for (const auto& [stem, table] : targets)
+        setParameterNow (stem + suffix, 1.0f - (*table)[i]);
+}
+
+template <typename FloatType>
+void FiltersAttach<FloatType>::setParameterNow (const juce::String& id, float normalised)
+{
+    if (auto* parameter = parametersRef.getParameter (id))
+    {
+        parameter->setValue (normalised);
+        parameter->sendValueChangedMessageToListeners (normalised);
+    }
+}
+
+template <typename FloatType>
+void FiltersAttach<FloatType>::handleAutoTime (size_t b, bool isAttack, float v)
+{
+    auto& dyn = controllerRef.filters[b];
+    if (v > 0.0f)
+    {
+        if (isAttack)
+            dyn.setSavedAttack (dyn.getAttack());
+        else
+            dyn.setSavedRelease (dyn.getRelease());
+    }
+    else if (! isPresetLoading.load())
+    {
+        auto* parameter = parametersRef.getParameter (juce::String (isAttack ? "attack" : "release") + appendSuffix ("", b));
+        const auto saved = isAttack ? dyn.getSavedAttack() : dyn.getSavedRelease();
+        const auto epoch = restoreEpoch.load();
+        juce::WeakReference<FiltersAttach> self (this);
+        juce::Timer::callAfterDelay (kTimeRestoreDelayMs, [self, epoch, parameter, saved] {
+            // The listener (and with it the trees) may be gone, or a state restore may have set newer values.
+            if (self == nullptr || parameter == nullptr || self->restoreEpoch.load() != epoch)
+                return;
+            const auto normalised = parameter->convertTo0to1 (static_cast<float> (saved));
+            parameter->setValue (normalised);
+            parameter->sendValueChangedMessageToListeners (normalised);
+        });
+    }
+
+    const bool isAuto = v != 0.0f;
+    if (isAttack)
+        dyn.setAutoAttack (isAuto);
+    else
+        dyn.setAutoRelease (isAuto);
+    if (isAuto)
+    {
+        const auto freq = static_cast<float> (dyn.getMainFilter().getFreq());
+        (isAttack ? dyn.getAttackHandler() : dyn.getReleaseHandler()).setFrequency (freq);
+    }
+}
+
+template <typename FloatType>
+void FiltersAttach<FloatType>::updateSideFQ (size_t b)
+{
+    using kwdsp::filter::FilterType;
+    const auto& base = controllerRef.bFilters[b];
+    const auto t = base.getFilterType();
+    const auto f = base.getFreq();
+    const auto q = base.getQ();
+    const auto fs = controllerRef.fixedBuffer.getMainSpec().sampleRate;
+
+    const auto byBandwidth = [] (double octaves) {
+        return 1.0 / (2.0 * std::sinh (kHalfLn2 * std::max (octaves, 0.01)));
+    };
+
+    double centre = f, sideQ = q;
+    switch (t)
+    {
+        case FilterType::lowShelf:
+        case FilterType::lowPass:
+            centre = std::sqrt (f);
+            sideQ = byBandwidth (2.0 * std::log2 (centre));
+            break;
+        case FilterType::highShelf:
+        case FilterType::highPass:
+            centre = std::sqrt (f) * std::sqrt (0.5 * fs);
+            sideQ = byBandwidth (2.0 * std::log2 (centre / f));
+            break;
+        case FilterType::tiltShelf:
+            sideQ = 0.025;
+            break;
+        case FilterType::peak:
+        case FilterType::notch:
+        case FilterType::bandPass:
+        case FilterType::bandShelf:
+            break;
+    }
+    if (t == FilterType::lowShelf || t == FilterType::lowPass || t == FilterType::highShelf || t == FilterType::highPass)
+    {
+        sideQ = juce::jlimit (0.025, 25.0, sideQ);
+        centre = juce::jlimit (10.0, 20000.0, centre);
+    }
+
+    if (sideFreqUpdaters[b] == nullptr || sideQUpdaters[b] == nullptr)
+        return;
+    sideFreqUpdaters[b]->update (juce::jlimit (0.0f, 1.0f, sideFreq::range.convertTo0to1 (static_cast<float> (centre))));
+    sideQUpdaters[b]->update (juce::jlimit (0.0f, 1.0f, kwp::sideQ::range.convertTo0to1 (static_cast<float> (sideQ))));
+}
+
+template class FiltersAttach<double>;
+} // namespace kwp

@@ -1,0 +1,138 @@
+// The parameter road end to end: parameters set through the trees reach the engine with the mappings the
+// listeners apply (curve tables, gain scale, side-chain link, single solo).
+#include <gtest/gtest.h>
+
+#include "PluginProcessor.h"
+
+#include <cmath>
+
+namespace
+{
+void runMessages (int ms = 60)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+}
+
+void setPlain (juce::AudioProcessorValueTreeState& tree, const juce::String& id, float value)
+{
+    auto* p = tree.getParameter (id);
+    ASSERT_NE (p, nullptr) << id;
+    p->setValueNotifyingHost (p->convertTo0to1 (value));
+}
+
+float plain (juce::AudioProcessorValueTreeState& tree, const juce::String& id)
+{
+    return tree.getRawParameterValue (id)->load();
+}
+} // namespace
+
+TEST (Listeners, FluxDrivesKneeThresholdOffsetAndRatio)
+{
+    PluginProcessor p;
+    setPlain (p.parameters, "flux03", 0.9f);
+    setPlain (p.parameters, "flux03", 0.5f);
+    EXPECT_NEAR (plain (p.parameters, "knee_width03"), 0.18f, 1e-4f);
+    EXPECT_NEAR (p.controller.filters[3].getComputer().getKneeWidth(), 10.8, 1e-3);
+    EXPECT_NEAR (plain (p.parameters, "thresholdDelta03"), 0.0f, 1e-4f);
+    EXPECT_NEAR (plain (p.parameters, "ratio03"), 7.2f, 1e-4f);
+}
+
+TEST (Listeners, KneeWidthAndQThresholdMappings)
+{
+    PluginProcessor p;
+    setPlain (p.parameters, "knee_width01", 0.0f);
+    EXPECT_NEAR (p.controller.filters[1].getComputer().getKneeWidth(), 0.1, 1e-9);
+    setPlain (p.parameters, "knee_width01", 1.0f);
+    EXPECT_NEAR (p.controller.filters[1].getComputer().getKneeWidth(), 60.0, 1e-9);
+
+    setPlain (p.parameters, "Q02", 2.0f);
+    setPlain (p.parameters, "Q02", 0.707f);
+    EXPECT_NEAR (p.controller.qThreshDeltas[2].load(), -2.9, 1e-4);
+}
+
+TEST (Listeners, GainScaleAndOutputGain)
+{
+    PluginProcessor p;
+    struct Case { float gain, scale; double expected; };
+    for (const auto& c : { Case { 20.0f, 200.0f, 30.0 }, Case { 10.0f, -100.0f, -10.0 }, Case { 7.25f, 100.0f, 7.25 } })
+    {
+        setPlain (p.parameters, "scale", c.scale);
+        setPlain (p.parameters, "gain04", c.gain);
+        EXPECT_NEAR (p.controller.bFilters[4].getGain(), c.expected, 1e-4) << c.gain << " at " << c.scale << "%";
+    }
+    setPlain (p.parameters, "output_gain", -16.0f);
+    EXPECT_NEAR (p.controller.outputGain.getGainLinear(), std::pow (10.0, -0.8), 1e-4);
+}
+
+TEST (Listeners, SideChainLinkFollowsTheBandFilterInOneGesture)
+{
+    PluginProcessor p;
+    p.prepareToPlay (48000.0, 512);
+    struct Case { int type; float freq; double sideFreq, sideQ, tolerance; };
+    // Centres and Qs from the band-pass that spans the shelf's or pass filter's stop side.
+    const Case cases[] = {
+        { 4, 1000.0f, std::sqrt (1000.0) * std::sqrt (24000.0), 0.2130, 1.0 },
+        { 1, 100.0f, 10.0, 0.1010, 0.05 },
+        { 3, 1000.0f, std::sqrt (1000.0), 0.0317, 0.1 },
+    };
+    setPlain (p.parameters, "single_dyn_link06", 1.0f);
+    for (const auto& c : cases)
+    {
+        setPlain (p.parameters, "f_type06", (float) c.type);
+        setPlain (p.parameters, "freq06", c.freq);
+        runMessages();
+        EXPECT_NEAR (plain (p.parameters, "side_freq06"), c.sideFreq, c.tolerance) << "type " << c.type;
+        EXPECT_NEAR (plain (p.parameters, "side_Q06"), c.sideQ, 0.001) << "type " << c.type;
+    }
+}
+
+TEST (Listeners, ASecondSoloSwitchesTheFirstOff)
+{
+    PluginProcessor p;
+    setPlain (p.parameters, "solo02", 1.0f);
+    runMessages();
+    setPlain (p.parameters, "solo05", 1.0f);
+    runMessages();
+    EXPECT_EQ (plain (p.parameters, "solo02"), 0.0f);
+    EXPECT_EQ (plain (p.parameters, "solo05"), 1.0f);
+    EXPECT_EQ (p.controller.soloIdx.load(), 5u);
+    EXPECT_TRUE (p.controller.isSoloOn.load());
+    EXPECT_FALSE (p.controller.soloSide.load());
+}
+
+TEST (Listeners, DestroyedListenersNoLongerReachTheEngine)
+{
+    PluginProcessor p;
+    {
+        kwp::ChoreAttach<double> extra (p, p.parameters, p.parametersNA, p.controller);
+    }
+    // A listener left registered after destruction would be called here and crash under the sanitizers.
+    setPlain (p.parameters, "phase_flip", 1.0f);
+    EXPECT_TRUE (p.controller.isPhaseFlip.load());
+}
+
+TEST (Listeners, DelayedAttackRestoreNeverOutlivesTheProcessor)
+{
+    {
+        PluginProcessor p;
+        setPlain (p.parameters, "autoAttack00", 1.0f);
+        setPlain (p.parameters, "autoAttack00", 0.0f); // schedules the 20 ms restore
+    }
+    runMessages (60); // the restore fires after the processor is gone and must do nothing
+    SUCCEED();
+}
+
+TEST (Listeners, DelayedAttackRestoreDoesNotOverwriteAHostRestore)
+{
+    PluginProcessor source;
+    setPlain (source.parameters, "attack01", 42.0f);
+    juce::MemoryBlock saved;
+    source.getStateInformation (saved);
+
+    PluginProcessor p;
+    setPlain (p.parameters, "autoAttack01", 1.0f);
+    setPlain (p.parameters, "autoAttack01", 0.0f);
+    p.setStateInformation (saved.getData(), (int) saved.getSize());
+    runMessages (60);
+    EXPECT_NEAR (plain (p.parameters, "attack01"), 42.0f, 0.5f);
+}
