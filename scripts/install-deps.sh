@@ -12,7 +12,7 @@ packages=(
     libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev
     libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev
     libgl1-mesa-dev libgtk-3-dev libcurl4-openssl-dev ladspa-sdk lv2-dev
-    woff2 xvfb xauth
+    woff2 xvfb xauth fonts-droid-fallback
 )
 
 missing=()
