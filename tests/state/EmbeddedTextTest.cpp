@@ -186,9 +186,10 @@ TEST (PresetRoundTrip, EveryParameterOfBothRealTreesComesBack)
     const auto previousFolder = settings->presetDirectory;
     const auto folder = juce::File (ORVANE_TEST_OUTPUT_DIR).getChildFile ("preset-round-trip");
     folder.deleteRecursively();
-    settings->presetDirectory = folder;
 
+    // The processor points the shared settings at the user's preset folder; redirect them afterwards.
     PluginProcessor processor;
+    settings->presetDirectory = folder;
     kwstate::PresetManager manager (processor.parameters, processor.parametersNA);
 
     juce::Random random (20261216);
