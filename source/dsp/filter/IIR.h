@@ -35,7 +35,7 @@ public:
     /** Starts prepared for the default spec (48 kHz, 512 samples, 2 channels). Message thread; allocates. */
     IIR() { prepare (spec); }
 
-    /** Stores the spec (sample rate below kMinSampleRate is raised to it), sizes every section's states and the
+    /** Stores the ProcessSpec (sample rate below kMinSampleRate is raised to it), sizes every section's states and the
         parallel copy, and recomputes the ramp rates. Message thread; allocates. */
     void prepare (const juce::dsp::ProcessSpec& newSpec)
     {

@@ -20,7 +20,7 @@ struct IIRBase
     T b0{1}, b1{0}, b2{0}, a1{0}, a2{0};
     std::vector<T> s1, s2;
 
-    /** Sizes the states to the spec's channel count and zeroes them. Message thread (allocates). */
+    /** Sizes the states to the ProcessSpec's channel count and zeroes them. Message thread (allocates). */
     void prepare (const juce::dsp::ProcessSpec& spec)
     {
         s1.assign (spec.numChannels, T (0));

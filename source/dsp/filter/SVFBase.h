@@ -22,7 +22,7 @@ struct SVFBase
     T chp{0}, cbp{0}, clp{1};
     std::vector<T> s1, s2;
 
-    /** Sizes the states to the spec's channel count and zeroes them. Message thread (allocates). */
+    /** Sizes the states to the ProcessSpec's channel count and zeroes them. Message thread (allocates). */
     void prepare (const juce::dsp::ProcessSpec& spec)
     {
         s1.assign (spec.numChannels, T (0));

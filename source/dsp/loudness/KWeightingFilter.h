@@ -15,7 +15,7 @@ template <typename T, bool addLowPass = true>
 class KWeightingFilter
 {
 public:
-    /** Designs the three sections for the spec's sample rate and sizes their states. */
+    /** Designs the three sections for the ProcessSpec's sample rate and sizes their states. */
     void prepare (const juce::dsp::ProcessSpec& spec);
 
     /** Zeroes every state. */
