@@ -179,6 +179,8 @@ TEST_F (DraggerFixture, HitRectLimitsTheButton)
 
 TEST_F (DraggerFixture, ShapesPaintRingWhenSelected)
 {
+    // A large button (c = 48, circles of radius 16.8 and 12.6 around (48, 48)) so the ring is wide.
+    state.ui.fontSize = 40.0f;
     dragger.setButtonScale (1.5f);
     dragger.setButtonArea ({100.0f, 50.0f, 200.0f, 80.0f});
     const auto paintButton = [this] { return valuecontrol_test::paint (dragger.getButton()); };
@@ -187,14 +189,14 @@ TEST_F (DraggerFixture, ShapesPaintRingWhenSelected)
     EXPECT_EQ (handle, state.ui.getColourMap1Colour (1));
 
     auto off = paintButton();
-    EXPECT_EQ (off.getPixelAt (12, 12).withAlpha (static_cast<juce::uint8> (255)),
+    EXPECT_EQ (off.getPixelAt (48, 48).withAlpha (static_cast<juce::uint8> (255)),
                handle.withAlpha (static_cast<juce::uint8> (255)));
-    EXPECT_EQ (off.getPixelAt (12, 8).getAlpha(), 0) << "no ring while off";
+    EXPECT_EQ (off.getPixelAt (48, 33).getAlpha(), 0) << "no ring while off";
 
     dragger.getButton().setToggleState (true, juce::dontSendNotification);
     auto on = paintButton();
-    // The ring between the inner (radius 3.15) and outer (radius 4.2) circles shows the text colour.
-    EXPECT_EQ (on.getPixelAt (12, 8).getRed(), text.getRed());
+    // The ring between the two circles shows the text colour.
+    EXPECT_EQ (on.getPixelAt (48, 33).getRed(), text.getRed());
     valuecontrol_test::savePng (on, "dragger_circle_on");
 
     dragger.getLAF().setShape (5);
