@@ -2,7 +2,7 @@
 // and checks what a host sees: name, buses, parameter count, and that a block of audio goes through.
 #include <gtest/gtest.h>
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "HostedBundle.h"
 
 #include <cmath>
 
@@ -12,24 +12,10 @@ namespace
 {
 constexpr int kHostParameterCount = 283;
 
-std::unique_ptr<juce::AudioPluginInstance> instantiate (juce::AudioPluginFormat& format,
-                                                        const juce::PluginDescription& description)
-{
-    juce::String error;
-    auto instance = format.createInstanceFromDescription (description, 48000.0, 512, error);
-    EXPECT_NE (instance, nullptr) << error;
-    return instance;
-}
-
 void checkWhatAHostSees (juce::AudioPluginInstance& plugin)
 {
     EXPECT_EQ (plugin.getName(), "Orvane");
-    // The plugin wrappers add a bypass parameter of their own when the processor has none.
-    int ownParameters = 0;
-    for (auto* p : plugin.getParameters())
-        if (p->getName (64) != "Bypass")
-            ++ownParameters;
-    EXPECT_EQ (ownParameters, kHostParameterCount);
+    EXPECT_EQ ((int) orvane_test::ownParameters (plugin).size(), kHostParameterCount);
 
     ASSERT_GE (plugin.getBusCount (true), 1);
     ASSERT_GE (plugin.getBusCount (false), 1);
@@ -59,34 +45,19 @@ void checkWhatAHostSees (juce::AudioPluginInstance& plugin)
 
 TEST (PluginHosting, Vst3BundleLoadsAndProcesses)
 {
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, ORVANE_VST3_PATH);
-    ASSERT_EQ (types.size(), 1) << "no VST3 found at " << ORVANE_VST3_PATH;
-    EXPECT_EQ (types[0]->name, "Orvane");
-    EXPECT_EQ (types[0]->manufacturerName, "Vantrel");
-
-    auto plugin = instantiate (format, *types[0]);
-    ASSERT_NE (plugin, nullptr);
-    checkWhatAHostSees (*plugin);
+    auto hosted = orvane_test::loadBundle (orvane_test::BundleFormat::vst3);
+    ASSERT_NE (hosted.plugin, nullptr);
+    EXPECT_EQ (hosted.description->name, "Orvane");
+    EXPECT_EQ (hosted.description->manufacturerName, "Vantrel");
+    checkWhatAHostSees (*hosted.plugin);
 }
 
 TEST (PluginHosting, Lv2BundleLoadsAndProcesses)
 {
-    juce::LV2PluginFormat format;
-    const juce::File bundle (ORVANE_LV2_BUNDLE);
-    ASSERT_TRUE (bundle.isDirectory()) << bundle.getFullPathName();
-    // JUCE's LV2 host only looks in the standard folders unless told about ours.
-    format.searchPathsForPlugins (juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()), false, true);
-
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, ORVANE_LV2_URI);
-    ASSERT_EQ (types.size(), 1) << "no LV2 plugin with URI " << ORVANE_LV2_URI;
-    EXPECT_EQ (types[0]->name, "Orvane");
-
-    auto plugin = instantiate (format, *types[0]);
-    ASSERT_NE (plugin, nullptr);
-    checkWhatAHostSees (*plugin);
+    auto hosted = orvane_test::loadBundle (orvane_test::BundleFormat::lv2);
+    ASSERT_NE (hosted.plugin, nullptr);
+    EXPECT_EQ (hosted.description->name, "Orvane");
+    checkWhatAHostSees (*hosted.plugin);
 }
 
 #endif
