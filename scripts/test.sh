@@ -11,14 +11,18 @@ export CCACHE_BASEDIR="$root"
 # Reuse objects across clones: debug info may then name another build folder, which is harmless.
 export CCACHE_NOHASHDIR=1
 
+# Tests that open real windows share one X display, where keyboard focus is global: they run one at a time.
+window_tests='PresetDialogs|OnScreen'
+
 run_ctest() {
     local dir="$1"
-    # A virtual display lets the few tests that need a real window run; they skip without one.
+    # A virtual display lets the tests that need a real window run; they skip without one.
+    local display=()
     if command -v xvfb-run >/dev/null 2>&1; then
-        xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$dir" --output-on-failure -j "$jobs"
-    else
-        ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+        display=(xvfb-run -a -s "-screen 0 1280x1024x24")
     fi
+    "${display[@]}" ctest --test-dir "$dir" --output-on-failure -j "$jobs" -E "$window_tests"
+    "${display[@]}" ctest --test-dir "$dir" --output-on-failure -R "$window_tests"
 }
 
 start=$SECONDS
