@@ -283,7 +283,14 @@ TEST_P (PluginValidation, RestoredStateGivesTheSameParametersAndTheSameOutput)
     {
         auto* legal = byName[p->getName (128)];
         ASSERT_NE (legal, nullptr) << p->getName (128);
-        legal->setValue (random.nextFloat());
+        // Automatic attack and release, the single-solo rule and the side-chain link write parameters back from
+        // the message thread (by design, through gestures), so two instances only match sample for sample
+        // with those switched off.
+        const auto name = p->getName (128);
+        const bool writesBack = name.startsWith ("Auto Attack") || name.startsWith ("Auto Release")
+                                || name.startsWith ("Solo") || name.startsWith ("Side Solo")
+                                || name.startsWith ("Dynamic Link");
+        legal->setValue (writesBack ? 0.0f : random.nextFloat());
         const auto& range = legal->getNormalisableRange();
         const auto linear = (legal->convertFrom0to1 (legal->getValue()) - range.start) / (range.end - range.start);
         p->setValue (GetParam() == BundleFormat::vst3 ? legal->getValue() : linear);
