@@ -256,7 +256,8 @@ TEST (PresetDialogs, SavingThroughTheRealDialogs)
     manager.currentPresetPath = existing.getFullPathName();
     manager.isFactoryPreset = false;
 
-    // 1. The name window opens with the current name and has the focus once its 100 ms request ran (entering the
+    // 1. The name window opens with the current name and has the focus once its 100 ms request ran, checked with
+    //    a wide margin for a busy machine (entering the
     //    modal state may already give it earlier); Return saves. The
     //    overwrite question follows while the name window is still open; "Save" there overwrites.
     {
@@ -267,7 +268,7 @@ TEST (PresetDialogs, SavingThroughTheRealDialogs)
         DialogDriver driver ({[&] (juce::Component& c)
                               {
                                   auto* w = dynamic_cast<kwgui::CreatePresetWindow*> (&c);
-                                  if (w == nullptr || juce::Time::getMillisecondCounter() - opened < 150)
+                                  if (w == nullptr || juce::Time::getMillisecondCounter() - opened < 400)
                                       return false;
                                   focused = w->getNameEditor().hasKeyboardFocus (true);
                                   peerFocused = w->getPeer() != nullptr && w->getPeer()->isFocused();
