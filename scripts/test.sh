@@ -16,13 +16,12 @@ window_tests='PresetDialogs|OnScreen'
 
 run_ctest() {
     local dir="$1"
-    local skip="${2:-}"
     # A virtual display lets the tests that need a real window run; they skip without one.
     local display=()
     if command -v xvfb-run >/dev/null 2>&1; then
         display=(xvfb-run -a -s "-screen 0 1280x1024x24")
     fi
-    "${display[@]}" ctest --test-dir "$dir" --output-on-failure -j "$jobs" -E "$window_tests${skip:+|$skip}"
+    "${display[@]}" ctest --test-dir "$dir" --output-on-failure -j "$jobs" -E "$window_tests"
     "${display[@]}" ctest --test-dir "$dir" --output-on-failure -R "$window_tests"
 }
 
@@ -34,11 +33,6 @@ echo "== Tests"
 run_ctest "$root/build"
 echo "Build and tests took $((SECONDS - start)) s"
 
-# Known sanitizer findings still to be fixed, skipped in the sanitizer pass only (they pass in the normal build):
-# JUCE's MemoryBlock passes a null pointer with size 0 to memcpy when an empty or unreadable file is read, and two
-# preset-loading tests report a small leak at exit.
-sanitizer_known_failures='ApplicationSettings.BadSettingsFileIsIgnoredAndKeptUntilASettingChanges|PresetManagerTest.BadPresetsLoadNothing|FactoryPresets.DefaultReplacesBothTrees|PresetRoundTrip.EveryParameterOfBothRealTreesComesBack'
-
 if [[ "${ORVANE_SANITIZE:-1}" != "0" ]]; then
     start=$SECONDS
     echo "== AddressSanitizer + UBSan build"
@@ -47,6 +41,6 @@ if [[ "${ORVANE_SANITIZE:-1}" != "0" ]]; then
     cmake --build "$root/build-asan" -j "$jobs" --target orvane_tests
     echo "== Tests under sanitizers"
     ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-        run_ctest "$root/build-asan" "$sanitizer_known_failures"
+        run_ctest "$root/build-asan"
     echo "Sanitizer build and tests took $((SECONDS - start)) s"
 fi

@@ -50,9 +50,6 @@ FiltersAttach<FloatType>::FiltersAttach (juce::AudioProcessor&, juce::AudioProce
     : parametersRef (parameters), parametersNARef (parametersNA), controllerRef (controller),
       presetManagerRef (presetManager), scaleValue (parameters.getRawParameterValue ("scale"))
 {
-    // Make the weak-reference master now, on the message thread: delayed writes take references from any thread.
-    [[maybe_unused]] const juce::WeakReference<FiltersAttach> self (this);
-
     GridCache gridCache;
     const std::array<std::pair<const char*, std::array<float, GridCache::kTableSize>*>, 4> curves { {
         { "Knee_12.xml", &kneeTable }, { "Ratio_12.xml", &ratioTable },
@@ -89,6 +86,8 @@ template <typename FloatType>
 FiltersAttach<FloatType>::~FiltersAttach()
 {
     cancelPendingTimeRestores();
+    cancelPendingUpdate();
+    stopTimer();
     for (size_t b = 0; b < kBands; ++b)
     {
         const auto suffix = juce::String (appendSuffix ("", b));
@@ -305,18 +304,13 @@ void FiltersAttach<FloatType>::handleAutoTime (size_t b, bool isAttack, float v)
     }
     else if (! isPresetLoading.load())
     {
-        auto* parameter = parametersRef.getParameter (juce::String (isAttack ? "attack" : "release") + appendSuffix ("", b));
-        const auto saved = isAttack ? dyn.getSavedAttack() : dyn.getSavedRelease();
-        const auto epoch = restoreEpoch.load();
-        juce::WeakReference<FiltersAttach> self (this);
-        juce::Timer::callAfterDelay (kTimeRestoreDelayMs, [self, epoch, parameter, saved] {
-            // The listener (and with it the trees) may be gone, or a state restore may have set newer values.
-            if (self == nullptr || parameter == nullptr || self->restoreEpoch.load() != epoch)
-                return;
-            const auto normalised = parameter->convertTo0to1 (static_cast<float> (saved));
-            parameter->setValue (normalised);
-            parameter->sendValueChangedMessageToListeners (normalised);
-        });
+        // Written a moment later on the message thread, after the automatic handler has stopped moving the
+        // time; a host restore in between cancels it. Nothing here allocates, so automation may arrive on the
+        // audio thread.
+        const auto slot = 2 * b + (isAttack ? 0 : 1);
+        restoreValues[slot].store (static_cast<float> (isAttack ? dyn.getSavedAttack() : dyn.getSavedRelease()));
+        restorePending[slot].store (true);
+        triggerAsyncUpdate();
     }
 
     const bool isAuto = v != 0.0f;
@@ -377,6 +371,27 @@ void FiltersAttach<FloatType>::updateSideFQ (size_t b)
         return;
     sideFreqUpdaters[b]->update (juce::jlimit (0.0f, 1.0f, sideFreq::range.convertTo0to1 (static_cast<float> (centre))));
     sideQUpdaters[b]->update (juce::jlimit (0.0f, 1.0f, kwp::sideQ::range.convertTo0to1 (static_cast<float> (sideQ))));
+}
+
+template <typename FloatType>
+void FiltersAttach<FloatType>::handleAsyncUpdate()
+{
+    startTimer (kTimeRestoreDelayMs);
+}
+
+template <typename FloatType>
+void FiltersAttach<FloatType>::timerCallback()
+{
+    stopTimer();
+    for (size_t slot = 0; slot < restorePending.size(); ++slot)
+    {
+        if (! restorePending[slot].exchange (false))
+            continue;
+        const auto b = slot / 2;
+        const auto id = juce::String (slot % 2 == 0 ? "attack" : "release") + appendSuffix ("", b);
+        if (auto* parameter = parametersRef.getParameter (id))
+            setParameterNow (id, parameter->convertTo0to1 (restoreValues[slot].load()));
+    }
 }
 
 template class FiltersAttach<double>;

@@ -22,7 +22,9 @@ namespace kwp
     parameterChanged may run on any thread (automation or message thread) and takes no lock.
 */
 template <typename FloatType>
-class FiltersAttach final : public juce::AudioProcessorValueTreeState::Listener
+class FiltersAttach final : public juce::AudioProcessorValueTreeState::Listener,
+                            private juce::AsyncUpdater,
+                            private juce::Timer
 {
 public:
     static constexpr size_t kBands = 8;
@@ -53,8 +55,12 @@ public:
     void updateSideFQ (size_t b);
 
     /** Drops delayed attack/release writes scheduled before now, so a state restore is never overwritten by a
-        stale restore of the manual time. Message thread. */
-    void cancelPendingTimeRestores() noexcept { restoreEpoch.fetch_add (1); }
+        stale restore of the manual time. Any thread. */
+    void cancelPendingTimeRestores() noexcept
+    {
+        for (auto& flag : restorePending)
+            flag.store (false);
+    }
 
     /** Set by the preset selector around a preset load; read on any thread. */
     std::atomic<bool> isPresetLoading { false };
@@ -69,6 +75,8 @@ private:
     void linkCheck (size_t b);
     void setParameterNow (const juce::String& id, float normalised);
     double scaledGain (float gainDb) const;
+    void handleAsyncUpdate() override;
+    void timerCallback() override;
 
     juce::AudioProcessorValueTreeState& parametersRef;
     juce::AudioProcessorValueTreeState& parametersNARef;
@@ -78,9 +86,10 @@ private:
 
     std::array<std::unique_ptr<kwdsp::chore::ParaUpdater>, kBands> sideFreqUpdaters, sideQUpdaters; // message thread
     std::array<std::atomic<bool>, kBands> singleDynLinks {};                                     // any thread
-    std::atomic<juce::uint32> restoreEpoch { 0 };                                               // any thread
-
-    JUCE_DECLARE_WEAK_REFERENCEABLE (FiltersAttach)
+    // Manual attack/release times waiting for their delayed write: index 2 * band + (attack ? 0 : 1).
+    // Flags and values are set on any thread; the write happens on the message thread from timerCallback.
+    std::array<std::atomic<bool>, 2 * kBands> restorePending {};
+    std::array<std::atomic<float>, 2 * kBands> restoreValues {};
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FiltersAttach)
 };
 

@@ -27,17 +27,27 @@ CreatePresetWindow::CreatePresetWindow() : juce::AlertWindow ("Save Preset", {},
     setSize (kWidth, kHeight);
     placeButtonsAtBottom (*this);
 
-    juce::Timer::callAfterDelay (kFocusDelayMs,
-                                 [safeThis = juce::Component::SafePointer<CreatePresetWindow> (this)]
-                                 {
-                                     if (safeThis != nullptr)
-                                         safeThis->getNameEditor().grabKeyboardFocus();
-                                 });
+    startTimer (kFocusDelayMs);
 }
 
 CreatePresetWindow::~CreatePresetWindow()
 {
+    stopTimer();
     setLookAndFeel (nullptr);
+}
+
+void CreatePresetWindow::timerCallback()
+{
+    auto& editor = getNameEditor();
+    const bool windowFocused = getPeer() != nullptr && getPeer()->isFocused();
+    if (windowFocused && editor.hasKeyboardFocus (false))
+    {
+        stopTimer();
+        return;
+    }
+    editor.grabKeyboardFocus();
+    if (--focusAttemptsLeft <= 0)
+        stopTimer();
 }
 
 juce::TextEditor& CreatePresetWindow::getNameEditor() const

@@ -9,7 +9,8 @@ namespace kwgui
 /** The "Save Preset" window: asks for a preset name in its text editor "PresetName". Run it once with
     runModalLoop(); the result is 1 for "Save" (or Return in the editor) and 0 for "Cancel" or a dismissal.
     Message thread only. */
-class CreatePresetWindow final : public juce::AlertWindow
+class CreatePresetWindow final : public juce::AlertWindow,
+                                 private juce::Timer
 {
 public:
     /** Builds the complete window at 350 x 210 and asks for the keyboard focus to move into the editor
@@ -30,6 +31,14 @@ public:
     static constexpr int kFocusDelayMs = 100;
 
 private:
+    // Moves the focus into the editor. The display may focus the window only later and then hand the focus
+    // back to whichever child held it before, so the timer keeps at it until the focused window's editor has
+    // it (for a few seconds at most). A member timer dies with the window, so nothing outlives it.
+    void timerCallback() override;
+
+    int focusAttemptsLeft = kFocusAttempts; // message thread
+    static constexpr int kFocusAttempts = 30;
+
     // Message thread: the skin outlives the window's use of it (cleared in the destructor).
     AlertWindowLookAndFeel lookAndFeel;
 

@@ -272,6 +272,10 @@ TEST (PresetDialogs, SavingThroughTheRealDialogs)
                                       return false;
                                   focused = w->getNameEditor().hasKeyboardFocus (true);
                                   peerFocused = w->getPeer() != nullptr && w->getPeer()->isFocused();
+                                  // The display may focus the window late; the editor must follow within
+                                  // the window's next focus request.
+                                  if (peerFocused && ! focused && juce::Time::getMillisecondCounter() - opened < 2000)
+                                      return false;
                                   shownName = w->getNameEditor().getText();
                                   savePng (*w, "on-screen-save-preset");
                                   w->getNameEditor().setText ("Mine");

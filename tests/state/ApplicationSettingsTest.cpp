@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <thread>
 
 namespace
@@ -263,7 +265,10 @@ TEST (ApplicationSettings, BadSettingsFileIsIgnoredAndKeptUntilASettingChanges)
         }
         juce::MemoryBlock after;
         file.loadFileAsData (after);
-        EXPECT_EQ (after, bytes) << c.what << ": rewritten although nothing changed";
+        // Compared as byte vectors: MemoryBlock's own comparison hands a null pointer to memcmp when empty.
+        const auto asVector = [] (const juce::MemoryBlock& m)
+        { return std::vector<char> (m.begin(), m.end()); };
+        EXPECT_EQ (asVector (after), asVector (bytes)) << c.what << ": rewritten although nothing changed";
 
         {
             auto settings = openSettings();

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -116,15 +117,16 @@ public:
     void reportFailure (const juce::String& reason) override { failures.add (reason); }
 };
 
-/** Every regular file below folder (recursively) with its bytes. */
-inline std::map<juce::String, juce::MemoryBlock> filesBelow (const juce::File& folder)
+/** Every regular file below folder (recursively) with its bytes. Byte vectors rather than MemoryBlocks: copying
+    or comparing an empty MemoryBlock hands a null pointer to memcpy/memcmp. */
+inline std::map<juce::String, std::vector<char>> filesBelow (const juce::File& folder)
 {
-    std::map<juce::String, juce::MemoryBlock> files;
+    std::map<juce::String, std::vector<char>> files;
     for (const auto& f : folder.findChildFiles (juce::File::findFiles, true))
     {
         juce::MemoryBlock bytes;
         f.loadFileAsData (bytes);
-        files[f.getFullPathName()] = bytes;
+        files[f.getFullPathName()] = std::vector<char> (bytes.begin(), bytes.end());
     }
     return files;
 }

@@ -4,6 +4,7 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <algorithm>
 #include <atomic>
 
 namespace kwdsp::delay
@@ -19,20 +20,25 @@ class SampleDelay
 public:
     SampleDelay() = default;
 
-    /** Largest delay in samples the line can hold. Message thread; allocates. */
-    void setMaximumDelayInSamples (int maxDelay) { delayLine.setMaximumDelayInSamples (std::max (0, maxDelay)); }
+    /** Largest delay in samples the line can hold. Message thread; allocates when already prepared. */
+    void setMaximumDelayInSamples (int maxDelay)
+    {
+        maximumDelay = std::max (0, maxDelay);
+        if (numChannels > 0)
+            allocate();
+    }
 
-    /** Prepares and clears the delay line; the requested delay is converted at the new sample rate. */
+    int getMaximumDelayInSamples() const { return maximumDelay; }
+
+    /** Prepares and clears the line; the requested delay is converted at the new sample rate. Message thread. */
     void prepare (const juce::dsp::ProcessSpec& spec)
     {
-        auto safeSpec = spec;
-        safeSpec.sampleRate = clampSampleRate (spec.sampleRate);
-        safeSpec.maximumBlockSize = std::max<juce::uint32> (1, spec.maximumBlockSize);
-        delayLine.prepare (safeSpec);
-        delayLine.reset();
-        numChannels = static_cast<int> (safeSpec.numChannels);
-        sampleRate.store (safeSpec.sampleRate);
-        delaySamples.store (static_cast<int> (delaySeconds.load() * safeSpec.sampleRate));
+        const auto rate = clampSampleRate (spec.sampleRate);
+        numChannels = static_cast<int> (spec.numChannels);
+        maximumBlock = std::max (1, static_cast<int> (spec.maximumBlockSize));
+        allocate();
+        sampleRate.store (rate);
+        delaySamples.store (static_cast<int> (delaySeconds.load() * rate));
         toUpdate.store (true);
     }
 
@@ -51,36 +57,64 @@ public:
     void process (juce::AudioBuffer<T>& buffer)
     {
         if (toUpdate.exchange (false))
-        {
-            currentDelaySamples = delaySamples.load();
-            const int limited = std::clamp (currentDelaySamples, 0, delayLine.getMaximumDelayInSamples());
-            delayLine.setDelay (static_cast<T> (limited));
-        }
-        if (currentDelaySamples == 0)
-            return;
+            currentDelay = std::clamp (delaySamples.load(), 0, maximumDelay);
 
         const int channels = std::min (buffer.getNumChannels(), numChannels);
-        for (int ch = 0; ch < channels; ++ch)
+        const int total = buffer.getNumSamples();
+        for (int start = 0; start < total; start += maximumBlock)
         {
-            auto* data = buffer.getWritePointer (ch);
-            for (int i = 0; i < buffer.getNumSamples(); ++i)
-            {
-                delayLine.pushSample (ch, data[i]);
-                data[i] = delayLine.popSample (ch);
-            }
+            const int n = std::min (maximumBlock, total - start);
+            for (int ch = 0; ch < channels; ++ch)
+                processChannel (buffer.getWritePointer (ch, start), ch, n);
+            writePos = (writePos + n) % ringLength;
         }
     }
 
 private:
+    // The ring holds the longest delay plus one block, so a whole block is written before it is read back:
+    // the read region [write - delay, write - delay + n) never overlaps data of this block that is still to
+    // come. History is kept even at zero delay, so raising the delay later replays the real past input.
+    void processChannel (T* data, int ch, int n)
+    {
+        T* ring = rings.getWritePointer (ch);
+        copyIn (ring, writePos, data, n);
+        if (currentDelay != 0)
+            copyOut (ring, (writePos - currentDelay + ringLength) % ringLength, data, n);
+    }
+
+    void copyIn (T* ring, int pos, const T* source, int n) const
+    {
+        const int first = std::min (n, ringLength - pos);
+        std::copy (source, source + first, ring + pos);
+        std::copy (source + first, source + n, ring);
+    }
+
+    void copyOut (const T* ring, int pos, T* dest, int n) const
+    {
+        const int first = std::min (n, ringLength - pos);
+        std::copy (ring + pos, ring + pos + first, dest);
+        std::copy (ring, ring + (n - first), dest + first);
+    }
+
+    void allocate()
+    {
+        ringLength = maximumDelay + maximumBlock;
+        rings.setSize (std::max (1, numChannels), ringLength);
+        rings.clear();
+        writePos = 0;
+    }
+
     // any thread
     std::atomic<double> sampleRate{44100.0}, delaySeconds{0.0};
     std::atomic<int> delaySamples{0};
     std::atomic<bool> toUpdate{false};
 
+    // message thread (prepare), read on the audio thread
+    int maximumDelay = 0, maximumBlock = 1, ringLength = 1, numChannels = 0;
+    juce::AudioBuffer<T> rings;
+
     // audio thread
-    int currentDelaySamples = 0;
-    int numChannels = 0;
-    juce::dsp::DelayLine<T, juce::dsp::DelayLineInterpolationTypes::None> delayLine;
+    int currentDelay = 0, writePos = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SampleDelay)
 };

@@ -171,7 +171,7 @@ public:
                 parallelBuffer.copyFrom (ch, 0, buffer, ch, 0, samples);
         }
 
-        if (toReset.exchange (false))
+        if (takeFlag (toReset))
         {
             // Every section, not only those in use: a section taken into use later must not start from a
             // state frozen when it was last abandoned.
@@ -181,10 +181,10 @@ public:
                 f.reset();
         }
 
-        if (toUpdatePara.exchange (false))
+        if (takeFlag (toUpdatePara))
             updateCoeffs();
 
-        if (toUpdateRamp.exchange (false))
+        if (takeFlag (toUpdateRamp))
             startRamps();
     }
 
@@ -283,6 +283,14 @@ private:
     static constexpr double kRampEpsilon = 1e-10;
     static constexpr double kFreqTolerance = 1e-9;
     static constexpr double kSilentGainDb = -100.0;
+    static constexpr double kLn10Over20 = 0.11512925464970229; // ln(10) / 20
+
+    // A plain load first: the flags are rarely set, and an atomic exchange per band per sub-block costs more
+    // than the check.
+    static bool takeFlag (std::atomic<bool>& flag) noexcept
+    {
+        return flag.load (std::memory_order_relaxed) && flag.exchange (false);
+    }
 
     void startRamps()
     {
@@ -330,7 +338,8 @@ private:
     void redesign()
     {
         const double w0 = Design::matchedW0 (currentFreq, spec.sampleRate);
-        const double linearGain = std::pow (10.0, currentGain / 20.0);
+        // exp is much cheaper than pow and agrees with 10^(g/20) to a few ulp; this runs every sample of a ramp.
+        const double linearGain = std::exp (currentGain * kLn10Over20);
         const size_t n = order.load();
 
         if (isParallel)

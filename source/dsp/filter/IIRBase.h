@@ -44,6 +44,15 @@ struct IIRBase
             b1 = b2 = a1 = a2 = T (0);
             return;
         }
+        if (a0 == 1.0) // most designs: the divisions would change nothing and sit on every ramp sample
+        {
+            b0 = static_cast<T> (s[3]);
+            b1 = static_cast<T> (s[4]);
+            b2 = static_cast<T> (s[5]);
+            a1 = static_cast<T> (s[1]);
+            a2 = static_cast<T> (s[2]);
+            return;
+        }
         b0 = static_cast<T> (s[3] / a0);
         b1 = static_cast<T> (s[4] / a0);
         b2 = static_cast<T> (s[5] / a0);

@@ -29,10 +29,18 @@ double sqrtPos (double x)
 
 MartinCoeff::Phi MartinCoeff::phi (double w)
 {
+    // A gain ramp redesigns a band every sample at one frequency: remembering the last frequency per thread
+    // saves a sine there and returns exactly what the computation would.
+    thread_local double lastW = -1.0;
+    thread_local Phi lastPhi {};
+    if (w == lastW)
+        return lastPhi;
     const double s = std::sin (0.5 * w);
     const double p1 = s * s;
     const double p0 = 1.0 - p1;
-    return {p0, p1, 4.0 * p0 * p1};
+    lastW = w;
+    lastPhi = {p0, p1, 4.0 * p0 * p1};
+    return lastPhi;
 }
 
 MartinCoeff::Poles MartinCoeff::makePoles (double a1, double a2)
@@ -43,14 +51,20 @@ MartinCoeff::Poles MartinCoeff::makePoles (double a1, double a2)
 MartinCoeff::Poles MartinCoeff::dampedPoles (double w0, double damping)
 {
     const double decay = std::exp (-damping * w0);
-    const double a1 = damping <= 1.0 ? -2.0 * decay * std::cos (std::sqrt (1.0 - damping * damping) * w0)
-                                     : -2.0 * decay * std::cosh (std::sqrt (damping * damping - 1.0) * w0);
-    return makePoles (a1, std::exp (-2.0 * damping * w0));
+    if (damping <= 1.0)
+        return makePoles (-2.0 * decay * std::cos (std::sqrt (1.0 - damping * damping) * w0), decay * decay);
+    // Two real poles: 2 e^(-d w0) cosh(k w0) written as the sum of the poles themselves.
+    const double k = std::sqrt (damping * damping - 1.0);
+    return makePoles (-(std::exp ((k - damping) * w0) + std::exp (-(k + damping) * w0)), decay * decay);
 }
 
 MartinCoeff::Numerator MartinCoeff::numeratorFrom (double B0, double B1, double B2)
 {
-    const double sqrtB0 = sqrtPos (B0);
+    return numeratorFromRoot (sqrtPos (B0), B1, B2);
+}
+
+MartinCoeff::Numerator MartinCoeff::numeratorFromRoot (double sqrtB0, double B1, double B2)
+{
     const double sqrtB1 = sqrtPos (B1);
     const double W = 0.5 * (sqrtB0 + sqrtB1);
     const double b0 = 0.5 * (W + sqrtPos (W * W + B2));
@@ -223,7 +237,8 @@ Section MartinCoeff::get2Peak (double w0, double gain, double q)
     const double R2 = gainSq * (poles.A1 - poles.A0 + 4.0 * (p.p0 - p.p1) * poles.A2);
     const double B2 = (R1 - R2 * p.p1 - B0) / (4.0 * p.p1 * p.p1);
     const double B1 = R2 + B0 + 4.0 * (p.p1 - p.p0) * B2;
-    const auto n = numeratorFrom (B0, B1, B2);
+    // B0 is the square of the poles' DC sum, so its root is known without a square root.
+    const auto n = numeratorFromRoot (std::abs (1.0 + poles.a1 + poles.a2), B1, B2);
     return {1.0, poles.a1, poles.a2, n.b0, n.b1, n.b2};
 }
 

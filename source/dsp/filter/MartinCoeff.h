@@ -68,6 +68,7 @@ private:
     static Poles makePoles (double a1, double a2);
     static Poles dampedPoles (double w0, double damping);
     static Numerator numeratorFrom (double B0, double B1, double B2);
+    static Numerator numeratorFromRoot (double sqrtB0, double B1, double B2);
     static bool solveThreePoints (bool firstIsNyquist, double firstTarget, double w1, double r1, double w2, double r2,
                                   double& B0, double& B1, double& B2);
 };

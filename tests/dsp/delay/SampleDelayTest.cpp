@@ -60,3 +60,41 @@ TEST (SampleDelay, DelayIsLimitedToTheLineMaximum)
     d.setDelay (0.01);
     EXPECT_EQ (impulsePosition (d, 64, 1024), 100);
 }
+
+TEST (SampleDelay, OutputIsTheInputOfDelaySamplesAgoAcrossBlocksAndDelayChanges)
+{
+    // Blocks longer than the prepared maximum are split; a new delay reads the real past input at once.
+    SampleDelay<double> d;
+    d.setMaximumDelayInSamples (200);
+    d.prepare ({48000.0, 64, 2});
+
+    struct Step
+    {
+        int delay, blockSize, blocks;
+    };
+    const Step steps[] = { { 37, 100, 5 }, { 5, 64, 3 }, { 0, 13, 4 }, { 199, 150, 4 }, { 1, 1, 50 } };
+
+    double next = 1.0; // input value of sample n is n + 1, so a zero always means "before the first sample"
+    for (const auto& step : steps)
+    {
+        d.setDelay (step.delay / 48000.0 + 1.0e-9);
+        ASSERT_EQ (d.getDelaySamples(), step.delay);
+        for (int block = 0; block < step.blocks; ++block)
+        {
+            juce::AudioBuffer<double> b (2, step.blockSize);
+            for (int i = 0; i < step.blockSize; ++i)
+            {
+                b.setSample (0, i, next + i);
+                b.setSample (1, i, -(next + i));
+            }
+            d.process (b);
+            for (int i = 0; i < step.blockSize; ++i)
+            {
+                const double expected = std::max (0.0, next + i - step.delay);
+                ASSERT_EQ (b.getSample (0, i), expected) << "delay " << step.delay << " sample " << i;
+                ASSERT_EQ (b.getSample (1, i), -expected);
+            }
+            next += step.blockSize;
+        }
+    }
+}
