@@ -53,6 +53,8 @@ public:
         const auto samples = static_cast<int> (spec.maximumBlockSize);
         if (parallelBuffer.getNumChannels() != channels || parallelBuffer.getNumSamples() != samples)
             parallelBuffer.setSize (channels, samples);
+        if (bypassBuffer.getNumChannels() != channels || bypassBuffer.getNumSamples() != samples)
+            bypassBuffer.setSize (channels, samples);
         freqUpFactor = std::exp2 (1.0 / (kSecondsPerOctave * spec.sampleRate));
         freqDownFactor = 1.0 / freqUpFactor;
         rampLength = std::max (1, static_cast<int> (spec.sampleRate * kRampSeconds));
@@ -434,20 +436,16 @@ private:
         const int samples = buffer.getNumSamples();
         if constexpr (bypass)
         {
-            for (int ch = 0; ch < channels; ++ch)
+            // The real filter runs on a copy, so the states advance exactly as they would with the band on and
+            // switching it back on is seamless down to the last bit.
+            const int chunk = bypassBuffer.getNumSamples();
+            for (int start = 0; start < samples; start += chunk)
             {
-                const auto* data = buffer.getReadPointer (ch);
-                const auto c = static_cast<size_t> (ch);
-                for (int i = 0; i < samples; ++i)
-                {
-                    T y = data[i];
-                    if (currentFilterStructure == kSvf)
-                        for (size_t s = 0; s < currentFilterNum; ++s)
-                            y = svfFilters[s].processSample (y, c);
-                    else
-                        for (size_t s = 0; s < currentFilterNum; ++s)
-                            y = filters[s].processSample (y, c);
-                }
+                const int n = std::min (chunk, samples - start);
+                for (int ch = 0; ch < channels; ++ch)
+                    bypassBuffer.copyFrom (ch, 0, buffer, ch, start, n);
+                juce::AudioBuffer<T> view (bypassBuffer.getArrayOfWritePointers(), channels, n);
+                processFixed<false> (view);
             }
         }
         else
@@ -487,6 +485,7 @@ private:
     Sections<N> coeffs{};
     size_t currentFilterNum = 1;
     juce::AudioBuffer<T> parallelBuffer;
+    juce::AudioBuffer<T> bypassBuffer; // audio thread: the copy a bypassed band filters to keep its states
 
     // any thread: requested parameters
     std::atomic<double> freq{1000.0}, gain{0.0}, q{0.707};

@@ -13,6 +13,20 @@ namespace kwdsp::filter
     One second-order section in transposed direct form II with one state pair per channel.
     Coefficients are stored divided by a0. Audio thread after prepare.
 */
+/** Two samples side by side in one vector register (a compiler vector extension). */
+template <typename T>
+struct ChannelPair;
+template <>
+struct ChannelPair<double>
+{
+    typedef double Type __attribute__ ((vector_size (16)));
+};
+template <>
+struct ChannelPair<float>
+{
+    typedef float Type __attribute__ ((vector_size (8)));
+};
+
 template <typename T>
 struct IIRBase
 {
@@ -73,42 +87,45 @@ struct IIRBase
     void processBlock (T* data, int n, size_t ch) noexcept
     {
         T z1 = s1[ch], z2 = s2[ch];
-        const T c0 = b0, c1 = b1, c2 = b2, d1 = a1, d2 = a2;
+        const T c0 = b0, d1 = a1, d2 = a2;
+        // The state updates written with y expanded (y = b0 x + z1): each new state then waits only for one
+        // multiply and one subtract of the previous state, not for y first. Same filter, same states.
+        const T k1 = b1 - a1 * b0, k2 = b2 - a2 * b0;
         for (int i = 0; i < n; ++i)
         {
             const T x = data[i];
-            const T y = c0 * x + z1;
-            // (b1 x + s2) does not wait for y, which shortens the recursion to add, multiply, subtract.
-            z1 = (c1 * x + z2) - d1 * y;
-            z2 = c2 * x - d2 * y;
-            data[i] = y;
+            data[i] = c0 * x + z1;
+            const T next1 = (k1 * x + z2) - d1 * z1;
+            z2 = k2 * x - d2 * z1;
+            z1 = next1;
         }
         s1[ch] = z1;
         s2[ch] = z2;
     }
 
-    /** Filters n samples of channels ch and ch + 1 together: two independent recursions in one loop keep the
-        processor busy while each waits for its previous output. Audio thread. */
+    /** Filters n samples of channels ch and ch + 1 together, the two channels side by side in one vector
+        register: the same arithmetic as processBlock for both at once. Audio thread. */
     void processBlockPair (T* left, T* right, int n, size_t ch) noexcept
     {
-        T l1 = s1[ch], l2 = s2[ch], r1 = s1[ch + 1], r2 = s2[ch + 1];
-        const T c0 = b0, c1 = b1, c2 = b2, d1 = a1, d2 = a2;
+        using Pair = typename ChannelPair<T>::Type;
+        const auto both = [] (T v) { return Pair { v, v }; };
+        Pair z1 { s1[ch], s1[ch + 1] }, z2 { s2[ch], s2[ch + 1] };
+        const Pair c0 = both (b0), d1 = both (a1), d2 = both (a2);
+        const Pair k1 = both (b1 - a1 * b0), k2 = both (b2 - a2 * b0);
         for (int i = 0; i < n; ++i)
         {
-            const T xl = left[i], xr = right[i];
-            const T yl = c0 * xl + l1;
-            const T yr = c0 * xr + r1;
-            l1 = (c1 * xl + l2) - d1 * yl;
-            r1 = (c1 * xr + r2) - d1 * yr;
-            l2 = c2 * xl - d2 * yl;
-            r2 = c2 * xr - d2 * yr;
-            left[i] = yl;
-            right[i] = yr;
+            const Pair x { left[i], right[i] };
+            const Pair y = c0 * x + z1;
+            const Pair next1 = (k1 * x + z2) - d1 * z1;
+            z2 = k2 * x - d2 * z1;
+            z1 = next1;
+            left[i] = y[0];
+            right[i] = y[1];
         }
-        s1[ch] = l1;
-        s2[ch] = l2;
-        s1[ch + 1] = r1;
-        s2[ch + 1] = r2;
+        s1[ch] = z1[0];
+        s1[ch + 1] = z1[1];
+        s2[ch] = z2[0];
+        s2[ch + 1] = z2[1];
     }
 };
 } // namespace kwdsp::filter

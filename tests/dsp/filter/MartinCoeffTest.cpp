@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -221,4 +223,50 @@ TEST (MartinCoeff, PeakAndShelvesStayCloseToTheAnalogCurveOverTheWholeBand)
             EXPECT_LT (worstModerate, 0.1) << kind.name << " fs " << fs << ": " << whereModerate;
             EXPECT_LT (worstAll, kind.envelopeDb) << kind.name << " fs " << fs << ": " << whereAll;
         }
+}
+
+// A dynamic band redesigns its peak every sample, so the design takes shortcuts (cached sine, poles from
+// exponentials, the DC root without a square root, exp for the dB gain). They must agree with the plain
+// formulas, evaluated here in long double, to 1e-9 of each coefficient's size, in both pole regimes.
+TEST (MartinCoeff, PeakShortcutsAgreeWithThePlainFormulas)
+{
+    using LD = long double;
+    const auto reference = [] (LD w0, LD gainDb, LD q)
+    {
+        const LD gain = std::pow (10.0L, gainDb / 20.0L);
+        const LD damping = 0.5L / (q * std::sqrt (gain));
+        const LD decay = std::exp (-damping * w0);
+        const LD a1 = damping <= 1.0L ? -2.0L * decay * std::cos (std::sqrt (1.0L - damping * damping) * w0)
+                                      : -2.0L * decay * std::cosh (std::sqrt (damping * damping - 1.0L) * w0);
+        const LD a2 = std::exp (-2.0L * damping * w0);
+        const LD s = std::sin (0.5L * w0);
+        const LD p1 = s * s, p0 = 1.0L - p1, p2 = 4.0L * p0 * p1;
+        const LD A0 = (1 + a1 + a2) * (1 + a1 + a2), A1 = (1 - a1 + a2) * (1 - a1 + a2), A2 = -4.0L * a2;
+        const LD g2 = gain * gain;
+        const LD R1 = g2 * (A0 * p0 + A1 * p1 + A2 * p2);
+        const LD R2 = g2 * (A1 - A0 + 4.0L * (p0 - p1) * A2);
+        const LD B2 = (R1 - R2 * p1 - A0) / (4.0L * p1 * p1);
+        const LD B1 = R2 + A0 + 4.0L * (p1 - p0) * B2;
+        const LD rootB0 = std::sqrt (A0), rootB1 = std::sqrt (std::max (0.0L, B1));
+        const LD W = 0.5L * (rootB0 + rootB1);
+        const LD b0 = 0.5L * (W + std::sqrt (std::max (0.0L, W * W + B2)));
+        return std::array<LD, 5> { a1, a2, b0, 0.5L * (rootB0 - rootB1), -B2 / (4.0L * b0) };
+    };
+
+    for (const double w0 : kW0s)
+        for (const double q : { 0.1, 0.7071067811865476, 4.0, 20.0 })
+            for (const double gainDb : { -30.0, -12.5, -0.01, 0.7, 9.0, 30.0 })
+            {
+                // Twice in a row: the second call takes the cached sine.
+                for (int pass = 0; pass < 2; ++pass)
+                {
+                    const auto section = MartinCoeff::get2Peak (w0, std::exp (gainDb * 0.11512925464970229), q);
+                    const auto expected = reference (w0, gainDb, q);
+                    const double actual[] = { section[1], section[2], section[3], section[4], section[5] };
+                    const double scale = std::max (1.0, static_cast<double> (std::abs (expected[2])));
+                    for (size_t i = 0; i < 5; ++i)
+                        EXPECT_NEAR (actual[i], static_cast<double> (expected[i]), 1e-9 * scale)
+                            << label ("peak", w0, q, gainDb) << " coefficient " << i;
+                }
+            }
 }
