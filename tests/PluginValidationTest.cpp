@@ -263,11 +263,6 @@ TEST_P (PluginValidation, ListsTheProcessorsParametersWithItsNamesAndDefaults)
 
 TEST_P (PluginValidation, RestoredStateGivesTheSameParametersAndTheSameOutput)
 {
-    // Through JUCE's LV2 host the restored side-chain frequency/Q and solo values still differ from the
-    // saved ones; left out until that is understood.
-    if (GetParam() == BundleFormat::lv2)
-        GTEST_SKIP() << "LV2 state round trip not yet matching for side-chain frequency/Q and solo";
-
     constexpr int kBlock = 512;
     plugin().enableAllBuses();
     plugin().prepareToPlay (48000.0, kBlock);

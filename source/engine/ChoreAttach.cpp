@@ -19,6 +19,13 @@ ChoreAttach<FloatType>::ChoreAttach (juce::AudioProcessor&, juce::AudioProcessor
                                      juce::AudioProcessorValueTreeState& parametersNA, Controller<FloatType>& controller)
     : parametersRef (parameters), parametersNARef (parametersNA), controllerRef (controller)
 {
+    for (size_t b = 0; b < gainValues.size(); ++b)
+    {
+        const juce::String suffix (appendSuffix ("", b));
+        gainValues[b] = parametersRef.getRawParameterValue ("gain" + suffix);
+        targetGainValues[b] = parametersRef.getRawParameterValue ("target_gain" + suffix);
+    }
+
     for (const auto* id : kHostIDs)
         parametersRef.addParameterListener (id, this);
     for (const auto* id : kNAIDs)
@@ -115,9 +122,8 @@ void ChoreAttach<FloatType>::applyScale (float scalePercent)
     auto& c = controllerRef;
     for (size_t b = 0; b < kBands; ++b)
     {
-        const juce::String suffix (appendSuffix ("", b));
-        const auto* gainValue = parametersRef.getRawParameterValue ("gain" + suffix);
-        const auto* targetValue = parametersRef.getRawParameterValue ("target_gain" + suffix);
+        const auto* gainValue = gainValues[b];
+        const auto* targetValue = targetGainValues[b];
         if (gainValue == nullptr || targetValue == nullptr)
             continue;
         const auto g = static_cast<double> (kwp::gain::range.snapToLegalValue (gainValue->load() * s));

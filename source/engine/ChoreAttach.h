@@ -47,6 +47,8 @@ private:
     juce::AudioProcessorValueTreeState& parametersRef;
     juce::AudioProcessorValueTreeState& parametersNARef;
     Controller<FloatType>& controllerRef;
+    // Each band's raw gain and target gain, looked up once: "scale" may change on the audio thread.
+    std::array<const std::atomic<float>*, 8> gainValues {}, targetGainValues {};
 
     // Only touched inside parameterChanged.
     float fftSpeed = 0.95f;

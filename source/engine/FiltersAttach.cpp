@@ -50,6 +50,19 @@ FiltersAttach<FloatType>::FiltersAttach (juce::AudioProcessor&, juce::AudioProce
     : parametersRef (parameters), parametersNARef (parametersNA), controllerRef (controller),
       presetManagerRef (presetManager), scaleValue (parameters.getRawParameterValue ("scale"))
 {
+    for (size_t b = 0; b < kBands; ++b)
+    {
+        const auto suffix = juce::String (appendSuffix ("", b));
+        auto& band = bandParameters[b];
+        band.q = parametersRef.getParameter ("Q" + suffix);
+        band.qThreshDelta = parametersRef.getParameter ("qThreshDelta" + suffix);
+        band.kneeWidth = parametersRef.getParameter ("knee_width" + suffix);
+        band.thresholdDelta = parametersRef.getParameter ("thresholdDelta" + suffix);
+        band.ratio = parametersRef.getParameter ("ratio" + suffix);
+        band.attack = parametersRef.getParameter ("attack" + suffix);
+        band.release = parametersRef.getParameter ("release" + suffix);
+    }
+
     GridCache gridCache;
     const std::array<std::pair<const char*, std::array<float, GridCache::kTableSize>*>, 4> curves { {
         { "Knee_12.xml", &kneeTable }, { "Ratio_12.xml", &ratioTable },
@@ -179,7 +192,7 @@ void FiltersAttach<FloatType>::parameterChanged (const juce::String& parameterID
             c.idleFilters[b].setQ (d);
             linkCheck (b);
             flagGainChange();
-            handleQThreshold (b, parameterID, v);
+            handleQThreshold (b, v);
             break;
         case Stem::lrType:
             c.lrTypes[b].store (static_cast<int> (v));
@@ -257,10 +270,10 @@ void FiltersAttach<FloatType>::linkCheck (size_t b)
 }
 
 template <typename FloatType>
-void FiltersAttach<FloatType>::handleQThreshold (size_t b, const juce::String& parameterID, float v)
+void FiltersAttach<FloatType>::handleQThreshold (size_t b, float v)
 {
-    auto* qParameter = parametersRef.getParameter (parameterID);
-    auto* offsetParameter = parametersRef.getParameter ("qThreshDelta" + parameterID.substring (1, 3));
+    auto* qParameter = bandParameters[b].q;
+    auto* offsetParameter = bandParameters[b].qThreshDelta;
     if (qParameter == nullptr || offsetParameter == nullptr)
         return;
     const auto p = juce::jlimit (0.0f, 1.0f, qParameter->convertTo0to1 (v));
@@ -274,17 +287,16 @@ template <typename FloatType>
 void FiltersAttach<FloatType>::handleFlux (size_t b, float v)
 {
     const auto i = static_cast<size_t> (juce::jlimit (0.0f, 1.0f, v) * 1023.0f);
-    const juce::String suffix (appendSuffix ("", b));
-    const std::array<std::pair<const char*, const std::array<float, GridCache::kTableSize>*>, 3> targets { {
-        { "knee_width", &kneeTable }, { "thresholdDelta", &threshTable }, { "ratio", &ratioTable } } };
-    for (const auto& [stem, table] : targets)
-        setParameterNow (stem + suffix, 1.0f - (*table)[i]);
+    const auto& band = bandParameters[b];
+    setParameterNow (band.kneeWidth, 1.0f - kneeTable[i]);
+    setParameterNow (band.thresholdDelta, 1.0f - threshTable[i]);
+    setParameterNow (band.ratio, 1.0f - ratioTable[i]);
 }
 
 template <typename FloatType>
-void FiltersAttach<FloatType>::setParameterNow (const juce::String& id, float normalised)
+void FiltersAttach<FloatType>::setParameterNow (juce::RangedAudioParameter* parameter, float normalised)
 {
-    if (auto* parameter = parametersRef.getParameter (id))
+    if (parameter != nullptr)
     {
         parameter->setValue (normalised);
         parameter->sendValueChangedMessageToListeners (normalised);
@@ -388,9 +400,9 @@ void FiltersAttach<FloatType>::timerCallback()
         if (! restorePending[slot].exchange (false))
             continue;
         const auto b = slot / 2;
-        const auto id = juce::String (slot % 2 == 0 ? "attack" : "release") + appendSuffix ("", b);
-        if (auto* parameter = parametersRef.getParameter (id))
-            setParameterNow (id, parameter->convertTo0to1 (restoreValues[slot].load()));
+        auto* parameter = slot % 2 == 0 ? bandParameters[b].attack : bandParameters[b].release;
+        if (parameter != nullptr)
+            setParameterNow (parameter, parameter->convertTo0to1 (restoreValues[slot].load()));
     }
 }
 

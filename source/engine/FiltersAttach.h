@@ -70,10 +70,10 @@ public:
 
 private:
     void handleFlux (size_t b, float v);
-    void handleQThreshold (size_t b, const juce::String& parameterID, float v);
+    void handleQThreshold (size_t b, float v);
     void handleAutoTime (size_t b, bool isAttack, float v);
     void linkCheck (size_t b);
-    void setParameterNow (const juce::String& id, float normalised);
+    static void setParameterNow (juce::RangedAudioParameter* parameter, float normalised);
     double scaledGain (float gainDb) const;
     void handleAsyncUpdate() override;
     void timerCallback() override;
@@ -86,6 +86,15 @@ private:
 
     std::array<std::unique_ptr<kwdsp::chore::ParaUpdater>, kBands> sideFreqUpdaters, sideQUpdaters; // message thread
     std::array<std::atomic<bool>, kBands> singleDynLinks {};                                     // any thread
+
+    // Parameters the handlers read or write, looked up once on the message thread: handlers may run on the
+    // audio thread, where building an ID string would allocate.
+    struct BandParameters
+    {
+        juce::RangedAudioParameter *q = nullptr, *qThreshDelta = nullptr, *kneeWidth = nullptr,
+                                   *thresholdDelta = nullptr, *ratio = nullptr, *attack = nullptr, *release = nullptr;
+    };
+    std::array<BandParameters, kBands> bandParameters {};
     // Manual attack/release times waiting for their delayed write: index 2 * band + (attack ? 0 : 1).
     // Flags and values are set on any thread; the write happens on the message thread from timerCallback.
     std::array<std::atomic<bool>, 2 * kBands> restorePending {};

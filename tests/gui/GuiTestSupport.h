@@ -4,6 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <dlfcn.h>
 #include <functional>
 
 #include "gui/UIBase.h"
@@ -12,6 +13,31 @@
 
 namespace orvane_test
 {
+/** Outside a standalone app JUCE leaves X errors to the default handler, which ends the process on the harmless
+    errors a bare Xvfb (no window manager) produces. Ignore them, as JUCE's own handler does in an app. */
+inline void ignoreXErrors()
+{
+    using Handler = int (*) (void*, void*);
+    using SetHandler = Handler (*) (Handler);
+    static const bool installed = []
+    {
+        if (auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY))
+            if (auto set = reinterpret_cast<SetHandler> (dlsym (x11, "XSetErrorHandler")))
+                set ([] (void*, void*) { return 0; });
+        return true;
+    }();
+    juce::ignoreUnused (installed);
+}
+
+/** Whether real windows can open (a display, e.g. xvfb-run -a); installs the X error guard when they can. */
+inline bool hasDisplay()
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty() ||
+        juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        return false;
+    ignoreXErrors();
+    return true;
+}
 /** The font size the main panel sets at its design width of 1000 pixels. */
 inline constexpr float kDesignFontSize = 14.287762f;
 

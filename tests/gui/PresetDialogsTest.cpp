@@ -1,6 +1,6 @@
-#include <dlfcn.h>
-
 #include <gtest/gtest.h>
+
+#include "GuiTestSupport.h"
 
 #include "gui/AlertWindowLookAndFeel.h"
 #include "gui/CantSaveAlertWindow.h"
@@ -56,35 +56,8 @@ int countTitlePixels (juce::Component& c, juce::Colour colour)
     return count;
 }
 
-/** Outside a standalone app JUCE leaves X errors to the host; here the default handler would end the process on
-    the harmless errors a bare Xvfb (no window manager, so no WM_STATE atom) produces. Ignore them, as JUCE's own
-    handler does in an app. */
-void ignoreXErrors()
-{
-    using Handler = int (*) (void*, void*);
-    using SetHandler = Handler (*) (Handler);
-    static const bool installed = []
-    {
-        if (auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY))
-            if (auto set = reinterpret_cast<SetHandler> (dlsym (x11, "XSetErrorHandler")))
-                set ([] (void*, void*) { return 0; });
-        return true;
-    }();
-    juce::ignoreUnused (installed);
-}
-
-/** Alert windows measure themselves against a screen, so every window test needs a display (xvfb-run -a). */
-bool hasDisplay()
-{
-    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty() ||
-        juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
-        return false;
-    ignoreXErrors();
-    return true;
-}
-
 #define SKIP_WITHOUT_DISPLAY()                                                                                         \
-    if (!hasDisplay())                                                                                                 \
+    if (!orvane_test::hasDisplay())                                                                                    \
     GTEST_SKIP() << "no display (run under xvfb-run -a)"
 
 TEST (PresetDialogs, NameWindow)

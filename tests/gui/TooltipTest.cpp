@@ -1,6 +1,6 @@
 #include "GuiTestSupport.h"
 
-#include <dlfcn.h>
+
 
 #include "gui/CJKFallbackFont.h"
 #include "gui/TooltipLookAndFeel.h"
@@ -121,30 +121,6 @@ namespace kwgui
 {
 namespace
 {
-/** Outside an app JUCE leaves X errors to the default handler, which ends the process on the harmless
-    errors of a bare Xvfb (no window manager, so no _NET_WM atoms). Ignore them, as JUCE's app does. */
-void ignoreXErrors()
-{
-    using Handler = int (*) (void*, void*);
-    using SetHandler = Handler (*) (Handler);
-    static const bool installed = []
-    {
-        if (auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY))
-            if (auto set = reinterpret_cast<SetHandler> (dlsym (x11, "XSetErrorHandler")))
-                set ([] (void*, void*) { return 0; });
-        return true;
-    }();
-    juce::ignoreUnused (installed);
-}
-
-bool hasDisplay()
-{
-    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty() ||
-        juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
-        return false;
-    ignoreXErrors();
-    return true;
-}
 
 /** A panel in a real window with one control; the pointer rests on the control. */
 struct OnScreenPanel
@@ -200,7 +176,7 @@ struct OnScreenPanel
 
 TEST (TooltipWindowOnScreen, TipAppearsAtThePanelsTopLeftOnlyWhileSwitchedOn)
 {
-    if (!hasDisplay())
+    if (!orvane_test::hasDisplay())
         GTEST_SKIP() << "needs a display (run under xvfb-run -a)";
 
     UIFixture f;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "dsp/filter/Empty.h"
 #include "dsp/filter/FilterType.h"
 
-#include <atomic>
 #include <cstddef>
 
 namespace kwdsp::filter
@@ -13,52 +13,14 @@ namespace kwdsp::filter
     the parameter listeners (message thread) and by the controller (audio thread); every field is atomic.
 */
 template <typename T, size_t N = kMaxSections>
-struct IIRIdle
+struct IIRIdle : Empty<T>
 {
     Sections<N> coeffs{};
-    std::atomic<bool> toUpdatePara{true};
-    std::atomic<size_t> order{2};
-    size_t currentFilterNum = 1;
-    std::atomic<double> freq{1000.0}, gain{0.0}, q{0.707};
-    std::atomic<double> fs{48000.0};
-    std::atomic<FilterType> filterType{FilterType::peak};
 
-    void setFreq (double f)
-    {
-        freq.store (f);
-        toUpdatePara.store (true);
-    }
-    void setGain (double g)
-    {
-        gain.store (g);
-        toUpdatePara.store (true);
-    }
-    void setQ (double newQ)
-    {
-        q.store (newQ);
-        toUpdatePara.store (true);
-    }
-    void setOrder (size_t n)
-    {
-        order.store (n);
-        toUpdatePara.store (true);
-    }
-    void setFilterType (FilterType t)
-    {
-        filterType.store (t);
-        toUpdatePara.store (true);
-    }
     void setFs (double sampleRate)
     {
-        fs.store (sampleRate);
-        toUpdatePara.store (true);
+        this->fs.store (sampleRate);
+        this->toUpdatePara.store (true);
     }
-
-    double getFreq() const { return freq.load(); }
-    double getGain() const { return gain.load(); }
-    double getQ() const { return q.load(); }
-    size_t getOrder() const { return order.load(); }
-    double getFs() const { return fs.load(); }
-    FilterType getFilterType() const { return filterType.load(); }
 };
 } // namespace kwdsp::filter
