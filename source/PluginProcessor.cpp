@@ -48,6 +48,9 @@ PluginProcessor::PluginProcessor()
 
 PluginProcessor::~PluginProcessor()
 {
+    // A host may destroy the plugin off the message thread while that thread still runs the trees' timers and
+    // our async updates; they must not run against members half destroyed.
+    messageThreadParking.park();
     presetManager.onPresetLoaded = nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include "state/ApplicationSettings.h"
 #include "state/BypassDelay.h"
 #include "state/DummyProcessor.h"
+#include "state/MessageThreadParking.h"
 #include "state/PresetManager.h"
 #include "state/Property.h"
 
@@ -52,6 +53,11 @@ public:
     int getBusLayoutCode() const noexcept { return busLayoutCode; }
 
     // Message thread: built in the constructor in this order and alive for the processor's whole life.
+private:
+    // First member, so destroyed last: the message thread waits while the others go (see the destructor).
+    kwstate::MessageThreadParking messageThreadParking;
+
+public:
     kwstate::DummyProcessor dummyProcessor;
     juce::AudioProcessorValueTreeState parameters;
     juce::AudioProcessorValueTreeState parametersNA;
