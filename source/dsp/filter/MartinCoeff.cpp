@@ -29,18 +29,10 @@ double sqrtPos (double x)
 
 MartinCoeff::Phi MartinCoeff::phi (double w)
 {
-    // A gain ramp redesigns a band every sample at one frequency: remembering the last frequency per thread
-    // saves a sine there and returns exactly what the computation would.
-    thread_local double lastW = -1.0;
-    thread_local Phi lastPhi {};
-    if (w == lastW)
-        return lastPhi;
     const double s = std::sin (0.5 * w);
     const double p1 = s * s;
     const double p0 = 1.0 - p1;
-    lastW = w;
-    lastPhi = {p0, p1, 4.0 * p0 * p1};
-    return lastPhi;
+    return {p0, p1, 4.0 * p0 * p1};
 }
 
 MartinCoeff::Poles MartinCoeff::makePoles (double a1, double a2)
@@ -229,8 +221,12 @@ Section MartinCoeff::get2BandPass (double w0, double q)
 
 Section MartinCoeff::get2Peak (double w0, double gain, double q)
 {
+    return get2Peak (w0, gain, q, phi (w0));
+}
+
+Section MartinCoeff::get2Peak (double w0, double gain, double q, const Phi& p)
+{
     const auto poles = dampedPoles (w0, 0.5 / (q * std::sqrt (gain)));
-    const auto p = phi (w0);
     const double gainSq = gain * gain;
     const double B0 = poles.A0;
     const double R1 = gainSq * poles.magnitudeSquared (p);
