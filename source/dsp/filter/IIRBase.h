@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/filter/FilterType.h"
+#include "dsp/filter/SectionStates.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -28,25 +29,13 @@ struct ChannelPair<float>
 };
 
 template <typename T>
-struct IIRBase
+struct IIRBase : SectionStates<T>
 {
+    using SectionStates<T>::s1;
+    using SectionStates<T>::s2;
+
     // audio thread
     T b0{1}, b1{0}, b2{0}, a1{0}, a2{0};
-    std::vector<T> s1, s2;
-
-    /** Sizes the states to the ProcessSpec's channel count and zeroes them. Message thread (allocates). */
-    void prepare (const juce::dsp::ProcessSpec& spec)
-    {
-        s1.assign (spec.numChannels, T (0));
-        s2.assign (spec.numChannels, T (0));
-    }
-
-    /** Zeroes the states of every channel. Audio thread. */
-    void reset()
-    {
-        std::fill (s1.begin(), s1.end(), T (0));
-        std::fill (s2.begin(), s2.end(), T (0));
-    }
 
     /** Takes a section {a0, a1, a2, b0, b1, b2}; a section without a usable a0 becomes a pass-through. */
     void setCoeffs (const Section& s)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/filter/FilterType.h"
+#include "dsp/filter/SectionStates.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -15,26 +16,14 @@ namespace kwdsp::filter
     changes. Audio thread after prepare.
 */
 template <typename T>
-struct SVFBase
+struct SVFBase : SectionStates<T>
 {
+    using SectionStates<T>::s1;
+    using SectionStates<T>::s2;
+
     // audio thread
     T g{0}, R2{0}, h{1};
     T chp{0}, cbp{0}, clp{1};
-    std::vector<T> s1, s2;
-
-    /** Sizes the states to the ProcessSpec's channel count and zeroes them. Message thread (allocates). */
-    void prepare (const juce::dsp::ProcessSpec& spec)
-    {
-        s1.assign (spec.numChannels, T (0));
-        s2.assign (spec.numChannels, T (0));
-    }
-
-    /** Zeroes the states of every channel. Audio thread. */
-    void reset()
-    {
-        std::fill (s1.begin(), s1.end(), T (0));
-        std::fill (s2.begin(), s2.end(), T (0));
-    }
 
     /** Maps a section {a0, a1, a2, b0, b1, b2} of H(z) onto the integrator gain, damping and output mix. */
     void setCoeffs (const Section& s)
