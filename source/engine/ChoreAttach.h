@@ -48,7 +48,7 @@ private:
     juce::AudioProcessorValueTreeState& parametersNARef;
     Controller<FloatType>& controllerRef;
     // Each band's raw gain and target gain, looked up once: "scale" may change on the audio thread.
-    std::array<const std::atomic<float>*, 8> gainValues {}, targetGainValues {};
+    std::array<const std::atomic<float>*, kBands> gainValues {}, targetGainValues {};
 
     // Only touched inside parameterChanged.
     float fftSpeed = 0.95f;

@@ -84,7 +84,7 @@ FiltersAttach<FloatType>::FiltersAttach (juce::AudioProcessor&, juce::AudioProce
     const auto wasLoading = isPresetLoading.exchange (true);
     for (size_t b = 0; b < kBands; ++b)
         for (size_t j = 0; j < kStems; ++j)
-            parameterChanged (juce::String (kIDs[j]) + "0" + juce::String (b), kDefaultVs[j]);
+            parameterChanged (juce::String (appendSuffix (kIDs[j], b)), kDefaultVs[j]);
     isPresetLoading.store (wasLoading);
 
     for (size_t b = 0; b < kBands; ++b)
@@ -317,8 +317,8 @@ void FiltersAttach<FloatType>::handleAutoTime (size_t b, bool isAttack, float v)
     else if (! isPresetLoading.load())
     {
         // Written a moment later on the message thread, after the automatic handler has stopped moving the
-        // time; a host restore in between cancels it. Nothing here allocates, so automation may arrive on the
-        // audio thread.
+        // time; a host restore in between cancels it. Only atomics and a wake-up here, so automation may arrive
+        // on the audio thread.
         const auto slot = 2 * b + (isAttack ? 0 : 1);
         restoreValues[slot].store (static_cast<float> (isAttack ? dyn.getSavedAttack() : dyn.getSavedRelease()));
         restorePending[slot].store (true);
@@ -345,7 +345,7 @@ void FiltersAttach<FloatType>::updateSideFQ (size_t b)
     const auto t = base.getFilterType();
     const auto f = base.getFreq();
     const auto q = base.getQ();
-    const auto fs = controllerRef.fixedBuffer.getMainSpec().sampleRate;
+    const auto fs = controllerRef.sampleRate.load();
 
     const auto byBandwidth = [] (double octaves) {
         return 1.0 / (2.0 * std::sinh (kHalfLn2 * std::max (octaves, 0.01)));

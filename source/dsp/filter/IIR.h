@@ -388,17 +388,6 @@ private:
             }
             parallelGain = currentGain > kSilentGainDb ? linearGain - 1.0 : -1.0;
         }
-        else if (currentFilterType == FilterType::peak && n == 2)
-        {
-            // The common dynamic band: its frequency rarely moves while the gain ramps, so the sine is reused.
-            if (w0 != phiW0)
-            {
-                phiW0 = w0;
-                phiAtW0 = MartinCoeff::phi (w0);
-            }
-            coeffs[0] = MartinCoeff::get2Peak (w0, linearGain, currentQ, phiAtW0);
-            currentFilterNum = 1;
-        }
         else
             currentFilterNum =
                 Design::template design<MartinCoeff> (currentFilterType, n, w0, linearGain, currentQ, coeffs);
@@ -497,8 +486,6 @@ private:
     size_t currentFilterNum = 1;
     juce::AudioBuffer<T> parallelBuffer;
     juce::AudioBuffer<T> bypassBuffer; // audio thread: the copy a bypassed band filters to keep its states
-    double phiW0 = -1.0;              // audio thread: the frequency phiAtW0 was computed for
-    MartinCoeff::Phi phiAtW0 {};
 
     // any thread: requested parameters
     std::atomic<double> freq{1000.0}, gain{0.0}, q{0.707};

@@ -10,10 +10,6 @@
 
 namespace kwdsp::filter
 {
-/**
-    One second-order section in transposed direct form II with one state pair per channel.
-    Coefficients are stored divided by a0. Audio thread after prepare.
-*/
 /** Two samples side by side in one vector register (a compiler vector extension). */
 template <typename T>
 struct ChannelPair;
@@ -28,6 +24,10 @@ struct ChannelPair<float>
     typedef float Type __attribute__ ((vector_size (8)));
 };
 
+/**
+    One second-order section in transposed direct form II with one state pair per channel.
+    Coefficients are stored divided by a0. Audio thread after prepare.
+*/
 template <typename T>
 struct IIRBase : SectionStates<T>
 {

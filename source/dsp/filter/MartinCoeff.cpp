@@ -221,12 +221,8 @@ Section MartinCoeff::get2BandPass (double w0, double q)
 
 Section MartinCoeff::get2Peak (double w0, double gain, double q)
 {
-    return get2Peak (w0, gain, q, phi (w0));
-}
-
-Section MartinCoeff::get2Peak (double w0, double gain, double q, const Phi& p)
-{
     const auto poles = dampedPoles (w0, 0.5 / (q * std::sqrt (gain)));
+    const auto p = phi (w0);
     const double gainSq = gain * gain;
     const double B0 = poles.A0;
     const double R1 = gainSq * poles.magnitudeSquared (p);

@@ -53,9 +53,6 @@ public:
     };
     static Phi phi (double w);
 
-    /** get2Peak with phi(w0) already known: a gain ramp redesigns a band every sample at one frequency. */
-    static Section get2Peak (double w0, double gain, double q, const Phi& atW0);
-
 private:
     struct Poles
     {

@@ -225,8 +225,8 @@ TEST (MartinCoeff, PeakAndShelvesStayCloseToTheAnalogCurveOverTheWholeBand)
         }
 }
 
-// A dynamic band redesigns its peak every sample, so the design takes shortcuts (a sine computed once per
-// frequency, poles from exponentials, the DC root without a square root, exp for the dB gain). They must agree with the plain
+// A dynamic band redesigns its peak every sample, so the design takes shortcuts (poles from
+// exponentials, the DC root without a square root, exp for the dB gain). They must agree with the plain
 // formulas, evaluated here in long double, to 1e-9 of each coefficient's size, in both pole regimes.
 TEST (MartinCoeff, PeakShortcutsAgreeWithThePlainFormulas)
 {
@@ -257,18 +257,12 @@ TEST (MartinCoeff, PeakShortcutsAgreeWithThePlainFormulas)
         for (const double q : { 0.1, 0.7071067811865476, 4.0, 20.0 })
             for (const double gainDb : { -30.0, -12.5, -0.01, 0.7, 9.0, 30.0 })
             {
-                // Both forms: the sine computed inside, and handed in as a band does during a gain ramp.
-                for (int pass = 0; pass < 2; ++pass)
-                {
-                    const double gain = std::exp (gainDb * 0.11512925464970229);
-                    const auto section = pass == 0 ? MartinCoeff::get2Peak (w0, gain, q)
-                                                   : MartinCoeff::get2Peak (w0, gain, q, MartinCoeff::phi (w0));
-                    const auto expected = reference (w0, gainDb, q);
-                    const double actual[] = { section[1], section[2], section[3], section[4], section[5] };
-                    const double scale = std::max (1.0, static_cast<double> (std::abs (expected[2])));
-                    for (size_t i = 0; i < 5; ++i)
-                        EXPECT_NEAR (actual[i], static_cast<double> (expected[i]), 1e-9 * scale)
-                            << label ("peak", w0, q, gainDb) << " coefficient " << i;
-                }
+                const auto section = MartinCoeff::get2Peak (w0, std::exp (gainDb * 0.11512925464970229), q);
+                const auto expected = reference (w0, gainDb, q);
+                const double actual[] = { section[1], section[2], section[3], section[4], section[5] };
+                const double scale = std::max (1.0, static_cast<double> (std::abs (expected[2])));
+                for (size_t i = 0; i < 5; ++i)
+                    EXPECT_NEAR (actual[i], static_cast<double> (expected[i]), 1e-9 * scale)
+                        << label ("peak", w0, q, gainDb) << " coefficient " << i;
             }
 }
