@@ -49,15 +49,12 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
-    /** The routing code chosen by the last prepareToPlay (6: blocks pass untouched). */
-    int getBusLayoutCode() const noexcept { return busLayoutCode; }
-
-    // Message thread: built in the constructor in this order and alive for the processor's whole life.
 private:
     // First member, so destroyed last: the message thread waits while the others go (see the destructor).
     kwstate::MessageThreadParking messageThreadParking;
 
 public:
+    // Message thread: built in the constructor in this order and alive for the processor's whole life.
     kwstate::DummyProcessor dummyProcessor;
     juce::AudioProcessorValueTreeState parameters;
     juce::AudioProcessorValueTreeState parametersNA;

@@ -133,7 +133,10 @@ void ChoreAttach<FloatType>::applyScale (float scalePercent)
         c.idleFilters[b].setGain (g);
         c.idealFilters[b].setGain (g);
         c.tFilters[b].setGain (t);
+        // The static gain compensation follows every gain change, as for a band's own "gain".
+        c.compensations[b].requestUpdate();
     }
+    c.toUpdateStaticGain.store (true);
 }
 
 template <typename FloatType>

@@ -33,11 +33,15 @@ OneParaVals::~OneParaVals()
 
 void OneParaVals::updateCurrentValues()
 {
-    auto expected = true;
-    if (!toUpdate.compare_exchange_strong (expected, false))
+    if (!toUpdate.load())
         return;
 
-    const juce::ScopedLock sl (lock);
+    // The message thread may hold the lock while it writes parameters; the audio thread never waits for it
+    // and takes the change over at a later block instead.
+    const juce::ScopedTryLock sl (lock);
+    if (!sl.isLocked())
+        return;
+    toUpdate.store (false);
     crossPoints = pendingCrossPoints;
     mains = pendingMains;
     targets = pendingTargets;

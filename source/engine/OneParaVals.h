@@ -11,8 +11,8 @@ namespace kwp
     One attack or release table ("Bands" of region values, "CrossPoints" of region borders)
     turned into float vectors. The group tree's listener writes the pending vectors on the
     message thread; the audio thread copies them into the current vectors at the start of a
-    block after a change; the handlers read the current vectors on the message thread. Both
-    sides hold `lock`.
+    block after a change, when it gets `lock` without waiting; the handlers read the current vectors on
+    the message thread under `lock`.
 */
 class OneParaVals final : private juce::ValueTree::Listener
 {
@@ -21,8 +21,8 @@ public:
     OneParaVals (juce::ValueTree groupTree, juce::String name);
     ~OneParaVals() override;
 
-    /** Takes over the pending vectors when the table changed. Audio thread, once per block;
-        locks only in the block after a change. */
+    /** Takes over the pending vectors when the table changed. Audio thread, once per block; only tries the
+        lock (never waits), in a block after a change. */
     void updateCurrentValues();
 
     juce::CriticalSection& getLock() noexcept { return lock; }

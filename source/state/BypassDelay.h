@@ -19,9 +19,9 @@ public:
     void process (juce::AudioBuffer<SampleType>& buffer, int delaySamples) noexcept
     {
         const auto channels = juce::jmin (buffer.getNumChannels(), static_cast<int> (lines.size()));
-        delaySamples = juce::jlimit (0, capacity - 1, delaySamples);
         if (channels == 0 || capacity == 0)
             return;
+        delaySamples = juce::jlimit (0, capacity - 1, delaySamples);
         const auto n = buffer.getNumSamples();
         for (int ch = 0; ch < channels; ++ch)
         {

@@ -3,22 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "PluginProcessor.h"
+#include "TestSupport.h"
 
 #include <cmath>
 
 namespace
 {
-void runMessages (int ms = 60)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
-}
-
-void setPlain (juce::AudioProcessorValueTreeState& tree, const juce::String& id, float value)
-{
-    auto* p = tree.getParameter (id);
-    ASSERT_NE (p, nullptr) << id;
-    p->setValueNotifyingHost (p->convertTo0to1 (value));
-}
+using orvane_test::runMessages;
+using orvane_test::setPlain;
 
 float plain (juce::AudioProcessorValueTreeState& tree, const juce::String& id)
 {
@@ -56,8 +48,11 @@ TEST (Listeners, GainScaleAndOutputGain)
     struct Case { float gain, scale; double expected; };
     for (const auto& c : { Case { 20.0f, 200.0f, 30.0 }, Case { 10.0f, -100.0f, -10.0 }, Case { 7.25f, 100.0f, 7.25 } })
     {
-        setPlain (p.parameters, "scale", c.scale);
         setPlain (p.parameters, "gain04", c.gain);
+        // A new scale alone must reach the band and its static gain compensation.
+        p.controller.toUpdateStaticGain.store (false);
+        setPlain (p.parameters, "scale", c.scale);
+        EXPECT_TRUE (p.controller.toUpdateStaticGain.load()) << c.scale << "%";
         EXPECT_NEAR (p.controller.bFilters[4].getGain(), c.expected, 1e-4) << c.gain << " at " << c.scale << "%";
     }
     setPlain (p.parameters, "output_gain", -16.0f);
@@ -80,7 +75,7 @@ TEST (Listeners, SideChainLinkFollowsTheBandFilterInOneGesture)
     {
         setPlain (p.parameters, "f_type06", (float) c.type);
         setPlain (p.parameters, "freq06", c.freq);
-        runMessages();
+        runMessages (60);
         EXPECT_NEAR (plain (p.parameters, "side_freq06"), c.sideFreq, c.tolerance) << "type " << c.type;
         EXPECT_NEAR (plain (p.parameters, "side_Q06"), c.sideQ, 0.001) << "type " << c.type;
     }
@@ -90,9 +85,9 @@ TEST (Listeners, ASecondSoloSwitchesTheFirstOff)
 {
     PluginProcessor p;
     setPlain (p.parameters, "solo02", 1.0f);
-    runMessages();
+    runMessages (60);
     setPlain (p.parameters, "solo05", 1.0f);
-    runMessages();
+    runMessages (60);
     EXPECT_EQ (plain (p.parameters, "solo02"), 0.0f);
     EXPECT_EQ (plain (p.parameters, "solo05"), 1.0f);
     EXPECT_EQ (p.controller.soloIdx.load(), 5u);
