@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "PluginProcessor.h"
+#include "TestSupport.h"
 
 #include <cmath>
 #include <cstddef>
@@ -85,6 +86,9 @@ int posix_memalign (void** result, size_t alignment, size_t size)
 
 namespace
 {
+using orvane_test::runMessages;
+using orvane_test::setPlain;
+
 /** Counts the allocations of this thread while alive. */
 struct AllocationCounter
 {
@@ -101,17 +105,6 @@ struct AllocationCounter
 #endif
 };
 
-void setPlain (juce::AudioProcessorValueTreeState& tree, const juce::String& id, float value)
-{
-    auto* p = tree.getParameter (id);
-    ASSERT_NE (p, nullptr) << id;
-    p->setValueNotifyingHost (p->convertTo0to1 (value));
-}
-
-void runMessages (int ms)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
-}
 } // namespace
 
 // Every block after prepare, while the message thread changes what a user or host would change between blocks

@@ -1,23 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "PluginProcessor.h"
+#include "TestSupport.h"
 #include "state/HostState.h"
 
 #include <cmath>
 
 namespace
 {
-void runMessages (int ms = 50)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
-}
-
-void setPlain (juce::AudioProcessorValueTreeState& tree, const juce::String& id, float value)
-{
-    auto* p = tree.getParameter (id);
-    ASSERT_NE (p, nullptr) << id;
-    p->setValueNotifyingHost (p->convertTo0to1 (value));
-}
+using orvane_test::runMessages;
+using orvane_test::setPlain;
 
 /** Prepares a processor for stereo in/out with a stereo side-chain and lets it report its latency. */
 void prepareStereo (PluginProcessor& p, double rate, int block)
@@ -29,7 +21,7 @@ void prepareStereo (PluginProcessor& p, double rate, int block)
     ASSERT_TRUE (p.setBusesLayout (layout));
     p.setRateAndBufferSizeDetails (rate, block);
     p.prepareToPlay (rate, block);
-    runMessages();
+    runMessages (50);
 }
 
 /** Feeds `input` (one channel, copied to both main and side-chain channels) through in blocks of `block`. */
@@ -80,11 +72,9 @@ TEST (PluginProcessor, FreshInstanceShowsOnlyTheHostTree)
         EXPECT_EQ (p.parametersNA.getParameter (id), nullptr) << id;
         EXPECT_EQ (p.state.getParameter (id), nullptr) << id;
     }
-    // The factory "Default" is loaded at construction (its presence is checked with the resources).
-    if (p.presetManager.getEmbeddedText ("Default.preset").isNotEmpty())
-    {
-        EXPECT_EQ (p.parametersNA.state.getProperty ("Preset").toString(), "Default");
-    }
+    // The factory "Default" is loaded at construction.
+    ASSERT_TRUE (p.presetManager.getEmbeddedText ("Default.preset").isNotEmpty());
+    EXPECT_EQ (p.parametersNA.state.getProperty ("Preset").toString(), "Default");
 }
 
 TEST (PluginProcessor, ReportsLatencyAndDelaysTheInputByIt)
@@ -214,10 +204,7 @@ TEST (PluginProcessor, HostStateRoundTripRestoresBothTrees)
             }
         }
     }
-    if (restored.presetManager.getEmbeddedText ("Default.preset").isNotEmpty())
-    {
-        EXPECT_EQ (restored.parametersNA.state.getProperty ("Preset").toString(), "Default");
-    }
+    EXPECT_EQ (restored.parametersNA.state.getProperty ("Preset").toString(), "Default");
 }
 
 TEST (PluginProcessor, BrokenStateBlocksChangeNothing)

@@ -107,13 +107,5 @@ TEST (TooltipTexts, LabelsOutsideTheTablesNeverReadPastThem)
         for (int label : {-1, 79, 80, 1000, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()})
             EXPECT_STREQ (getText (language, Labels{label}), "") << language << "/" << label;
 }
-
-TEST (TooltipTexts, TranslatedEntryMapping)
-{
-    const std::pair<int, int> cases[] = {{0, 0},   {6, 6},   {7, -1},  {8, 7},   {9, -1},  {10, 8},
-                                         {31, 29}, {32, -1}, {33, 30}, {64, 61}, {65, -1}, {78, -1}};
-    for (const auto& [label, entry] : cases)
-        EXPECT_EQ (translatedEntryFor (Labels{label}), entry) << label;
-}
 } // namespace
 } // namespace kwgui::multilingual

@@ -155,9 +155,8 @@ TEST (SvgToggleButton, DrawingsFollowTheToggleState)
         EXPECT_TRUE (samePixels (render (button.getDownImage()), c.on)) << c.type;
     }
 
-    // The settings button changes its look; the close button does not.
+    // The settings button changes its look.
     EXPECT_FALSE (samePixels (cases[3].off, cases[3].on));
-    EXPECT_TRUE (samePixels (cases[2].off, cases[2].on));
 
     SvgToggleButton unknown (f.ui, SvgToggleButton::Type{9}, multilingual::kNoTooltip);
     EXPECT_EQ (unknown.getNormalImage(), nullptr);

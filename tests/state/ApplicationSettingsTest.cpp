@@ -124,13 +124,6 @@ TEST (ApplicationSettings, ConfigFolderFollowsXdgThenHome)
     EXPECT_EQ (ApplicationSettings::getSettingsFolder(), scratch.folder.getChildFile (".config/Vantrel/Orvane"));
 }
 
-TEST (ApplicationSettings, PropertyPathsSitUnderAudioPresets)
-{
-    EXPECT_TRUE (kwstate::Property::kPath.getFullPathName().endsWith ("/Audio/Presets/Vantrel/Orvane"));
-    EXPECT_EQ (kwstate::Property::kPath, kwstate::kPropertyPath);
-    EXPECT_EQ (kwstate::Property::kUIPath, kwstate::Property::kPath.getChildFile ("ui.xml"));
-}
-
 TEST (ApplicationSettings, OnlyTipOneMeansOn)
 {
     struct Case

@@ -8,6 +8,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "TestSupport.h"
 #include "state/DummyProcessor.h"
 #include "state/PresetManager.h"
 #include "state/PresetSavePrompts.h"
@@ -61,13 +62,6 @@ struct SmallTrees
 };
 
 /** Sets a parameter to a plain (not normalised) value, notifying its listeners. */
-inline void setPlain (juce::AudioProcessorValueTreeState& apvts, const juce::String& id, float value)
-{
-    auto* p = apvts.getParameter (id);
-    ASSERT_NE (p, nullptr) << id;
-    p->setValueNotifyingHost (p->convertTo0to1 (value));
-}
-
 inline float getPlain (const juce::AudioProcessorValueTreeState& apvts, const juce::String& id)
 {
     auto* p = apvts.getParameter (id);
