@@ -1,19 +1,13 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <juce_gui_basics/juce_gui_basics.h>
-
-#include "gui/UIBase.h"
-#include "parameters/StateParameters.h"
-#include "state/DummyProcessor.h"
+#include "gui/GuiTestSupport.h"
 
 namespace valuecontrol_test
 {
 /** A default "OrvaneState" tree with its interface state at the design font size, in English. */
 struct UIState
 {
-    UIState() { ui.fontSize = 14.287762f; }
+    UIState() { ui.fontSize = orvane_test::kDesignFontSize; }
 
     kwstate::DummyProcessor processor;
     juce::AudioProcessorValueTreeState tree{processor, nullptr, "OrvaneState", kwstate::getStateParameterLayout()};
@@ -37,24 +31,10 @@ inline juce::MouseEvent mouseAt (juce::Component& component, juce::Point<float> 
 /** Paints a component and its children into an ARGB image of its size. */
 inline juce::Image paint (juce::Component& component, juce::Colour background = juce::Colours::transparentBlack)
 {
-    juce::Image image (juce::Image::ARGB, std::max (1, component.getWidth()), std::max (1, component.getHeight()),
-                       true);
-    juce::Graphics g (image);
-    g.fillAll (background);
-    component.paintEntireComponent (g, false);
-    return image;
+    return orvane_test::paintComponent (component, background);
 }
 
-/** Saves an image under the test output folder so a person can look at it. */
-inline void savePng (const juce::Image& image, const juce::String& name)
-{
-    const auto folder = juce::File (ORVANE_TEST_OUTPUT_DIR).getChildFile ("gui");
-    folder.createDirectory();
-    auto file = folder.getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat().writeImageToStream (image, out);
-}
+using orvane_test::savePng;
 
 /** Runs the message loop's pending work (async notifications, callAsync). */
 inline void drainMessages()
