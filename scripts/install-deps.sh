@@ -13,6 +13,10 @@ packages=(
     libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev
     libgl1-mesa-dev libgtk-3-dev libcurl4-openssl-dev ladspa-sdk lv2-dev
     woff2 xvfb xauth fonts-droid-fallback
+    # Real mouse events and screenshots for the editor's window tests
+    x11-apps xdotool netpbm
+    # A reference equalizer for the host benchmark, and what an LV2 host reads from our bundle
+    lsp-plugins-lv2 lilv-utils liblilv-dev
 )
 
 missing=()
