@@ -6,7 +6,8 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 
-jobs="$(nproc)"
+# ORVANE_JOBS limits parallel compile and test jobs (default: all cores).
+jobs="${ORVANE_JOBS:-$(nproc)}"
 export CCACHE_BASEDIR="$root"
 # Reuse objects across clones: debug info may then name another build folder, which is harmless.
 export CCACHE_NOHASHDIR=1
