@@ -4,6 +4,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <string>
+#include <vector>
+
 namespace orvane_test
 {
 /** Sets a parameter to a plain (denormalised) value the way a host would. */
@@ -13,6 +16,50 @@ inline void setPlain (juce::AudioProcessorValueTreeState& tree, const juce::Stri
     ASSERT_NE (p, nullptr) << id;
     p->setValueNotifyingHost (p->convertTo0to1 (value));
 }
+
+/** What a host hears from some parameters (of any trees), in order: "begin ID", "value ID", "end ID". */
+struct GestureLog
+{
+    explicit GestureLog (const std::vector<juce::RangedAudioParameter*>& toWatch)
+    {
+        for (auto* p : toWatch)
+            ears.push_back (std::make_unique<Ear> (*p, events));
+    }
+
+    /** Parameters of a tree, by identifier. */
+    static std::vector<juce::RangedAudioParameter*> of (juce::AudioProcessorValueTreeState& tree,
+                                                        std::initializer_list<const char*> ids)
+    {
+        std::vector<juce::RangedAudioParameter*> result;
+        for (auto* id : ids)
+            result.push_back (tree.getParameter (id));
+        return result;
+    }
+
+    std::vector<std::string> events;
+
+private:
+    struct Ear final : juce::AudioProcessorParameter::Listener
+    {
+        Ear (juce::RangedAudioParameter& p, std::vector<std::string>& log)
+            : parameter (p), id (p.getParameterID().toStdString()), events (log)
+        {
+            parameter.addListener (this);
+        }
+        ~Ear() override { parameter.removeListener (this); }
+
+        void parameterValueChanged (int, float) override { events.push_back ("value " + id); }
+        void parameterGestureChanged (int, bool starting) override
+        {
+            events.push_back ((starting ? "begin " : "end ") + id);
+        }
+
+        juce::RangedAudioParameter& parameter;
+        std::string id;
+        std::vector<std::string>& events;
+    };
+    std::vector<std::unique_ptr<Ear>> ears;
+};
 
 /** Runs the message loop of this (the message) thread for ms milliseconds. */
 inline void runMessages (int ms)
