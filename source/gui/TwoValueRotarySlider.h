@@ -15,7 +15,7 @@ namespace kwgui
 /** The editor's film-strip knob: an inner rotary slider, a name label along the bottom edge and a value
     label that takes its place while the pointer is over the knob or the value changes. A double-click
     opens typed entry (k/K thousands, optional converter, optional percentage of the range). The knob
-    receives every mouse event and forwards the ones it accepts; a dimmed knob (slider alpha below 1)
+    receives every mouse event and forwards the ones it accepts; a dimmed (slider alpha below 1) or disabled knob
     ignores the mouse. The wheel is left to the parent. Message thread. */
 class TwoValueRotarySlider final : public juce::Component,
                                    public juce::Label::Listener,
@@ -39,6 +39,7 @@ public:
     juce::Label& getNameLabel() { return nameLabel; }
     juce::Label& getValueLabel() { return valueLabel; }
     VantrelKnobLookAndFeel& getKnobLookAndFeel() { return knobLookAndFeel; }
+    NameLookAndFeel& getNameLookAndFeel() { return nameLookAndFeel; }
 
     void setDisplayMode (int mode) { displayMode = juce::jlimit (0, 4, mode); }
     void setPercentInput (bool on) { isPercentInput = on; }
@@ -70,7 +71,8 @@ public:
     void sliderValueChanged (juce::Slider* s) override;
 
 private:
-    bool isLive() const { return slider.getAlpha() == 1.0f; }
+    // A dimmed dial or a disabled knob takes no input, typed entry included.
+    bool isLive() const { return slider.getAlpha() == 1.0f && isEnabled(); }
     void showValueText();
 
     // Message thread.

@@ -95,6 +95,32 @@ inline int countPixelsNear (const juce::Image& image, juce::Colour colour, int t
                         });
 }
 
+/** Whether two images have the same size and every pixel equal; false when either is invalid. */
+inline bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (!a.isValid() || !b.isValid() || a.getBounds() != b.getBounds())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return true;
+}
+
+/** The picture of an image drawable (what the image buttons show); invalid for any other drawable. */
+inline juce::Image pictureOf (const juce::Drawable* drawable)
+{
+    if (auto* image = dynamic_cast<const juce::DrawableImage*> (drawable))
+        return image->getImage();
+    return {};
+}
+
+/** Whether two image buttons show the same picture in their current toggle states. */
+inline bool samePicture (const juce::DrawableButton& a, const juce::DrawableButton& b)
+{
+    return samePixels (pictureOf (a.getNormalImage()), pictureOf (b.getNormalImage()));
+}
+
 /** Saves an image as PNG under the build's test output folder, for a person to look at. */
 inline juce::File savePng (const juce::Image& image, const juce::String& name)
 {

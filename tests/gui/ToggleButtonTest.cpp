@@ -9,29 +9,13 @@ namespace kwgui
 {
 namespace
 {
+using orvane_test::pictureOf;
+using orvane_test::samePixels;
 using orvane_test::UIFixture;
-
-juce::Image pictureOf (const juce::Drawable* drawable)
-{
-    if (auto* image = dynamic_cast<const juce::DrawableImage*> (drawable))
-        return image->getImage();
-    return {};
-}
 
 juce::Image png (const char* data, int size)
 {
     return juce::ImageCache::getFromMemory (data, size);
-}
-
-bool samePixels (const juce::Image& a, const juce::Image& b)
-{
-    if (!a.isValid() || !b.isValid() || a.getBounds() != b.getBounds())
-        return false;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-    return true;
 }
 
 TEST (ImageToggleButton, PicturesFollowTheToggleStateOnly)
