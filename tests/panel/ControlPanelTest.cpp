@@ -345,3 +345,38 @@ TEST (KnobSettings, DragDistanceStaysFiniteAndPositive)
 }
 } // namespace
 } // namespace kwpanel
+
+namespace kwpanel
+{
+namespace
+{
+TEST (ResetComponent, ResetsTheBandOrItsWholeLassoGroup)
+{
+    orvane_test::ProcessorUIFixture f;
+    for (size_t band = 0; band < 8; ++band)
+        orvane_test::setPlain (f.processor.parametersNA, kwstate::appendSuffix ("active", band), 1.0f);
+    std::vector<juce::RangedAudioParameter*> actives;
+    for (size_t band = 0; band < 8; ++band)
+        actives.push_back (f.processor.parametersNA.getParameter (kwstate::appendSuffix ("active", band)));
+    orvane_test::GestureLog log (actives);
+    ResetComponent reset (f.processor.parameters, f.processor.parametersNA, f.ui);
+
+    // Band 4 outside any group: only its own band.
+    reset.bandIdx = 4;
+    reset.resetBands();
+    EXPECT_EQ (log.events, (std::vector<std::string>{"begin active04", "value active04", "end active04"}));
+
+    // Band 5 in a group with 1 and 6: all three, in band order, one gesture each.
+    log.events.clear();
+    for (const size_t band : {1u, 5u, 6u})
+        f.ui.isBandInLasso[band].store (true);
+    reset.bandIdx = 5;
+    reset.resetBands();
+    EXPECT_EQ (log.events, (std::vector<std::string>{"begin active01", "value active01", "end active01",
+                                                     "begin active05", "value active05", "end active05",
+                                                     "begin active06", "value active06", "end active06"}));
+    EXPECT_EQ (actives[6]->getValue(), 0.0f);
+    EXPECT_EQ (actives[2]->getValue(), 1.0f);
+}
+} // namespace
+} // namespace kwpanel
