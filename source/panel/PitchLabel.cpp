@@ -37,8 +37,9 @@ std::optional<double> parseFreqPitchString (const juce::String& text)
         if (!text.startsWithIgnoreCase (name))
             continue;
 
-        auto rest = text.substring (name.length()).getCharPointer();
-        const double octave = juce::CharacterFunctions::readDoubleValue (rest);
+        const auto rest = text.substring (name.length());
+        auto digits = rest.getCharPointer();
+        const double octave = juce::CharacterFunctions::readDoubleValue (digits);
         const double f = kA0Hz * std::pow (2.0, octave + semitone / 12.0);
         if (!std::isfinite (f))
             return std::nullopt;
