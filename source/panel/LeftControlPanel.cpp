@@ -17,11 +17,6 @@ constexpr const char* kGainCharacters = "-0123456789.";
 constexpr const char* kQCharacters = "0123456789.";
 constexpr float kDimmedAlpha = 0.5f;
 
-std::string id (const char* stem, size_t band)
-{
-    return kwp::appendSuffix (stem, band);
-}
-
 /** The pass filters ("Low Pass", "High Pass") have no gain and cannot be chosen from the type box. */
 bool isPassFilter (int type)
 {
@@ -63,8 +58,6 @@ LeftControlPanel::LeftControlPanel (PluginProcessor& processor, kwgui::UIBase& b
 
 LeftControlPanel::~LeftControlPanel()
 {
-    if (isBound)
-        listenToBand (bandIdx.load(), false);
     update.cancel();
     // Attachments go before the controls they hold.
     sliderAttachments.clear();
@@ -79,26 +72,9 @@ double LeftControlPanel::frequencyOfText (const juce::String& text)
     return kwgui::parseTypedValue (text);
 }
 
-void LeftControlPanel::listenToBand (size_t band, bool listen)
-{
-    for (const auto* stem : {kwp::fType::ID, kwp::bypass::ID, kwp::freq::ID})
-    {
-        const juce::String parameterID (id (stem, band));
-        if (listen)
-            parametersRef.addParameterListener (parameterID, this);
-        else
-            parametersRef.removeParameterListener (parameterID, this);
-    }
-}
-
 void LeftControlPanel::attachGroup (size_t band)
 {
-    jassert (band < kwp::kNumBands);
-    band = std::min (band, kwp::kNumBands - 1);
-
-    if (isBound)
-        listenToBand (bandIdx.load(), false);
-    bandIdx.store (band);
+    band = bandListener.listenTo (band);
 
     for (auto* box : {&fTypeBox, &slopeBox, &lrTypeBox})
         box->setColourIdx (band);
@@ -121,29 +97,29 @@ void LeftControlPanel::attachGroup (size_t band)
         b->toFront (false);
     }
 
-    listenToBand (band, true);
-    isBound = true;
-
     boxAttachments.clear();
     sliderAttachments.clear();
-    attach ({bypassButton.get(), soloButton.get()}, {id (kwp::bypass::ID, band), id (kwp::solo::ID, band)},
-            parametersRef, buttonAttachments);
+    attach ({bypassButton.get(), soloButton.get()},
+            {bandParameterID (kwp::bypass::ID, band), bandParameterID (kwp::solo::ID, band)}, parametersRef,
+            buttonAttachments);
     attach ({&fTypeBox.getBox(), &slopeBox.getBox(), &lrTypeBox.getBox()},
-            {id (kwp::fType::ID, band), id (kwp::slope::ID, band), id (kwp::lrType::ID, band)}, parametersRef,
-            boxAttachments);
+            {bandParameterID (kwp::fType::ID, band), bandParameterID (kwp::slope::ID, band),
+             bandParameterID (kwp::lrType::ID, band)},
+            parametersRef, boxAttachments);
     attach ({&bandSelector.getBox()}, {kwstate::selectedBandIdx::ID}, parametersNARef, boxAttachments);
     attach ({&freqKnob.getSlider(), &gainKnob.getSlider(), &qKnob.getSlider()},
-            {id (kwp::freq::ID, band), id (kwp::gain::ID, band), id (kwp::Q::ID, band)}, parametersRef,
-            sliderAttachments);
+            {bandParameterID (kwp::freq::ID, band), bandParameterID (kwp::gain::ID, band),
+             bandParameterID (kwp::Q::ID, band)},
+            parametersRef, sliderAttachments);
 
-    const juce::String fTypeID (id (kwp::fType::ID, band));
+    const juce::String fTypeID (bandParameterID (kwp::fType::ID, band));
     if (auto* p = parametersRef.getParameter (fTypeID))
         parameterChanged (fTypeID, p->convertFrom0to1 (p->getValue()));
 
     freqKnob.setDisplayMode (1);
     gainKnob.setDisplayMode (2);
 
-    pitchLabel.freqParameter = parametersRef.getParameter (juce::String (id (kwp::freq::ID, band)));
+    pitchLabel.freqParameter = parametersRef.getParameter (bandParameterID (kwp::freq::ID, band));
     if (auto* p = pitchLabel.freqParameter)
         pitchLabel.setFreq (p->convertFrom0to1 (p->getValue()));
 
@@ -165,7 +141,7 @@ void LeftControlPanel::parameterChanged (const juce::String& parameterID, float 
     // Any thread: store and flag only.
     if (parameterID.startsWith (kwp::fType::ID))
     {
-        if ((size_t)parameterID.getTrailingIntValue() != bandIdx.load())
+        if ((size_t)parameterID.getTrailingIntValue() != bandListener.getBand())
             return;
         const int type = (int)newValue;
         fType.store (type);
@@ -200,7 +176,7 @@ void LeftControlPanel::handleUpdate()
     gainKnob.getNameLabel().repaint();
 
     // The parameter, not the button: the button's own update may not have arrived yet.
-    const auto* bypass = parametersRef.getParameter (juce::String (id (kwp::bypass::ID, bandIdx.load())));
+    const auto* bypass = parametersRef.getParameter (bandParameterID (kwp::bypass::ID, bandListener.getBand()));
     const bool off = bypass != nullptr && bypass->getValue() >= 0.5f;
     const float a = off ? kDimmedAlpha : 1.0f;
 

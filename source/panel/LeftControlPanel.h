@@ -15,8 +15,10 @@
 #include "gui/SliderAttachment.h"
 #include "gui/TwoValueRotarySlider.h"
 #include "gui/UIBase.h"
+#include "panel/BandParameterListener.h"
 #include "panel/PitchLabel.h"
 #include "panel/ResetComponent.h"
+#include "parameters/HostParameters.h"
 
 namespace kwpanel
 {
@@ -52,7 +54,7 @@ public:
     kwgui::TwoValueRotarySlider& getQKnob() { return qKnob; }
     PitchLabel& getPitchLabel() { return pitchLabel; }
     ResetComponent& getResetComponent() { return resetComponent; }
-    size_t getBand() const { return bandIdx.load(); }
+    size_t getBand() const { return bandListener.getBand(); }
 
     /** Shows the knobs' names (not their values), as after a band change or a preset load. */
     void showKnobNames();
@@ -60,7 +62,6 @@ public:
 private:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void handleUpdate();
-    void listenToBand (size_t band, bool listen);
 
     // Message thread.
     kwgui::UIBase& uiBase;
@@ -78,12 +79,11 @@ private:
     ResetComponent resetComponent;
 
     // Any thread: stored by the parameter callbacks.
-    std::atomic<size_t> bandIdx{0};
     std::atomic<int> fType{0};
     std::atomic<bool> hasGain{true};
 
-    // Message thread: whether attachGroup has run (the panel listens to its band only from then on).
-    bool isBound{false};
+    // Message thread: the bound band's type, bypass and frequency are heard from the first attachGroup on.
+    BandParameterListener bandListener{parametersRef, *this, {kwp::fType::ID, kwp::bypass::ID, kwp::freq::ID}};
     kwgui::DeferredUpdate update{[this] { handleUpdate(); }};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LeftControlPanel)

@@ -13,10 +13,6 @@ using Knob = kwgui::VantrelKnobLookAndFeel;
 
 constexpr float kDimmedAlpha = 0.5f;
 
-std::string id (const char* stem, size_t band)
-{
-    return kwp::appendSuffix (stem, band);
-}
 } // namespace
 
 RightControlPanel::RightControlPanel (PluginProcessor& processor, kwgui::UIBase& base)
@@ -54,34 +50,15 @@ RightControlPanel::RightControlPanel (PluginProcessor& processor, kwgui::UIBase&
 
 RightControlPanel::~RightControlPanel()
 {
-    if (isBound)
-        listenToBand (bandIdx.load(), false);
     update.cancel();
     sliderAttachments.clear();
     boxAttachments.clear();
     buttonAttachments.clear();
 }
 
-void RightControlPanel::listenToBand (size_t band, bool listen)
-{
-    for (const auto* stem : {kwp::bypass::ID, kwp::autoAttack::ID, kwp::autoRelease::ID})
-    {
-        const juce::String parameterID (id (stem, band));
-        if (listen)
-            parametersRef.addParameterListener (parameterID, this);
-        else
-            parametersRef.removeParameterListener (parameterID, this);
-    }
-}
-
 void RightControlPanel::attachGroup (size_t band)
 {
-    jassert (band < kwp::kNumBands);
-    band = std::min (band, kwp::kNumBands - 1);
-
-    if (isBound)
-        listenToBand (bandIdx.load(), false);
-    bandIdx.store (band);
+    band = bandListener.listenTo (band);
 
     for (auto* knob : {&attackKnob, &releaseKnob, &ratioKnob, &thresholdKnob})
         knob->setColourIdx (band);
@@ -92,17 +69,17 @@ void RightControlPanel::attachGroup (size_t band)
     boxAttachments.clear();
     buttonAttachments.clear();
 
-    const std::vector<std::string> choiceIDs{id (kwp::directionType::ID, band), id (kwp::autoAttack::ID, band),
-                                             id (kwp::autoRelease::ID, band)};
+    const std::vector<std::string> choiceIDs{bandParameterID (kwp::directionType::ID, band),
+                                             bandParameterID (kwp::autoAttack::ID, band),
+                                             bandParameterID (kwp::autoRelease::ID, band)};
     attach ({&directionButton, &autoAttackButton, &autoReleaseButton}, choiceIDs, parametersRef, buttonAttachments);
     attach ({&attackKnob.getSlider(), &releaseKnob.getSlider(), &ratioKnob.getSlider(), &thresholdKnob.getSlider()},
-            {id (kwp::attack::ID, band), id (kwp::release::ID, band), id (kwp::flux::ID, band),
-             id (kwp::threshold::ID, band)},
+            {bandParameterID (kwp::attack::ID, band), bandParameterID (kwp::release::ID, band),
+             bandParameterID (kwp::flux::ID, band), bandParameterID (kwp::threshold::ID, band)},
             parametersRef, sliderAttachments);
     attach ({&directionBox.getBox(), &autoAttackBox.getBox(), &autoReleaseBox.getBox()}, choiceIDs, parametersRef,
             boxAttachments);
 
-    listenToBand (band, true);
     isBound = true;
     requestTimesUpdate();
 }
@@ -123,7 +100,7 @@ void RightControlPanel::parameterChanged (const juce::String&, float)
 void RightControlPanel::updateTimeKnob (kwgui::TwoValueRotarySlider& knob, const char* autoStem)
 {
     // The parameter, not the box: the box's own update may not have arrived yet. Unbound counts as automatic.
-    const auto* p = isBound ? parametersRef.getParameter (juce::String (id (autoStem, bandIdx.load()))) : nullptr;
+    const auto* p = isBound ? parametersRef.getParameter (bandParameterID (autoStem, bandListener.getBand())) : nullptr;
     const bool automatic = p == nullptr || p->getValue() >= 0.5f;
 
     auto& slider = knob.getSlider();

@@ -13,6 +13,8 @@
 #include "gui/SliderAttachment.h"
 #include "gui/TwoValueRotarySlider.h"
 #include "gui/UIBase.h"
+#include "panel/BandParameterListener.h"
+#include "parameters/HostParameters.h"
 
 namespace kwpanel
 {
@@ -47,12 +49,11 @@ public:
     kwgui::TwoValueRotarySlider& getRatioKnob() { return ratioKnob; }
     kwgui::TwoValueRotarySlider& getAttackKnob() { return attackKnob; }
     kwgui::TwoValueRotarySlider& getReleaseKnob() { return releaseKnob; }
-    size_t getBand() const { return bandIdx.load(); }
+    size_t getBand() const { return bandListener.getBand(); }
 
 private:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void handleUpdate();
-    void listenToBand (size_t band, bool listen);
     /** Dims and disables a time knob while its automatic mode is on; refreshes its value text when live. */
     void updateTimeKnob (kwgui::TwoValueRotarySlider& knob, const char* autoStem);
 
@@ -69,10 +70,11 @@ private:
     juce::OwnedArray<kwgui::SliderAttachment> sliderAttachments;
 
     // Any thread.
-    std::atomic<size_t> bandIdx{0};
     std::atomic<bool> toUpdateAttack{true}, toUpdateRelease{true};
 
-    // Message thread.
+    // Message thread: the bound band's bypass and automatic modes are heard from the first attachGroup on.
+    BandParameterListener bandListener{
+        parametersRef, *this, {kwp::bypass::ID, kwp::autoAttack::ID, kwp::autoRelease::ID}};
     bool isBound{false};
     kwgui::DeferredUpdate update{[this] { handleUpdate(); }};
 
