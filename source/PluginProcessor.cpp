@@ -1,13 +1,16 @@
 #include "PluginProcessor.h"
 
+#include "gui/ModalPresetSavePrompts.h"
+
 #include "parameters/HostParameters.h"
 #include "parameters/NAParameters.h"
 #include "parameters/StateParameters.h"
-#include "state/BusRouting.h"
 #include "state/HostState.h"
 
 namespace
 {
+using kwdsp::buffer::BusRouting;
+
 // The work buffer is reserved for at least this many samples, so ordinary hosts that send a block a little
 // longer than announced never make the audio thread allocate.
 constexpr int kReservedBlockSamples = 8192;
@@ -37,6 +40,7 @@ PluginProcessor::PluginProcessor()
 {
     applicationSettings->configureStorage();
     presetManager.onPresetLoaded = [this] { controller.syncParaHelpersAfterPresetLoad(); };
+    presetManager.createSavePrompts = [] { return std::make_unique<kwgui::ModalPresetSavePrompts>(); };
     presetManager.loadMainPreset ("Default");
 
     for (auto& band : controller.filters)
@@ -61,16 +65,16 @@ const juce::String PluginProcessor::getName() const
 
 bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
-    return kwstate::BusRouting::isLayoutSupported (layouts);
+    return BusRouting::isLayoutSupported (layouts);
 }
 
 void PluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     samplesPerBlock = juce::jmax (1, samplesPerBlock);
-    if (doubleBuffer.getNumChannels() != kwstate::BusRouting::kWorkChannels || doubleBuffer.getNumSamples() != samplesPerBlock)
+    if (doubleBuffer.getNumChannels() != BusRouting::kWorkChannels || doubleBuffer.getNumSamples() != samplesPerBlock)
     {
-        doubleBuffer.setSize (kwstate::BusRouting::kWorkChannels, juce::jmax (samplesPerBlock, kReservedBlockSamples));
-        doubleBuffer.setSize (kwstate::BusRouting::kWorkChannels, samplesPerBlock, false, false, true);
+        doubleBuffer.setSize (BusRouting::kWorkChannels, juce::jmax (samplesPerBlock, kReservedBlockSamples));
+        doubleBuffer.setSize (BusRouting::kWorkChannels, samplesPerBlock, false, false, true);
     }
     doubleBuffer.clear();
 
@@ -81,7 +85,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
                             + controller.getSubBlockSize();
     bypassDelay.prepare (2, maxLatency);
 
-    busLayoutCode = kwstate::BusRouting::codeFor (*this);
+    busLayout = BusRouting::layoutFor (*this);
 }
 
 void PluginProcessor::releaseResources() {}
@@ -94,27 +98,27 @@ void PluginProcessor::processRouted (juce::AudioBuffer<SampleType>& buffer)
     if (n == 0)
         return;
 
-    doubleBuffer.setSize (kwstate::BusRouting::kWorkChannels, n, false, false, true);
+    doubleBuffer.setSize (BusRouting::kWorkChannels, n, false, false, true);
 
-    const auto code = busLayoutCode;
+    const auto layout = busLayout;
     // A host that changed its layout without preparing again gets its audio back untouched rather than
     // having channels read that are not there.
-    if (code == kwstate::BusRouting::kUnsupported || buffer.getNumChannels() < kwstate::BusRouting::hostChannelsFor (code))
+    if (layout == BusRouting::Layout::unsupported || buffer.getNumChannels() < BusRouting::hostChannelsFor (layout))
         return;
 
     if constexpr (std::is_same_v<SampleType, double>)
     {
-        if (code == 5)
+        if (layout == BusRouting::Layout::stereoStereoSide)
         {
-            kwstate::BusRouting::sanitise (buffer);
+            BusRouting::sanitise (buffer);
             controller.process (buffer);
             return;
         }
     }
 
-    kwstate::BusRouting::copyIn (code, buffer, doubleBuffer, n);
+    BusRouting::copyIn (layout, buffer, doubleBuffer, n);
     controller.process (doubleBuffer);
-    kwstate::BusRouting::copyBack (code, doubleBuffer, buffer, n);
+    BusRouting::copyBack (layout, doubleBuffer, buffer, n);
 }
 
 void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)

@@ -2,12 +2,13 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "dsp/buffer/BusRouting.h"
+#include "dsp/delay/BypassDelay.h"
 #include "engine/ChoreAttach.h"
 #include "engine/Controller.h"
 #include "engine/FiltersAttach.h"
 #include "engine/SoloAttach.h"
 #include "state/ApplicationSettings.h"
-#include "state/BypassDelay.h"
 #include "state/DummyProcessor.h"
 #include "state/MessageThreadParking.h"
 #include "state/PresetManager.h"
@@ -74,8 +75,8 @@ private:
 
     // Audio thread (sized in prepareToPlay, grown only for blocks longer than any seen).
     juce::AudioBuffer<double> doubleBuffer;
-    int busLayoutCode = 6;
-    kwstate::BypassDelay bypassDelay;
+    kwdsp::buffer::BusRouting::Layout busLayout = kwdsp::buffer::BusRouting::Layout::unsupported;
+    kwdsp::delay::BypassDelay bypassDelay;
 
     juce::SharedResourcePointer<ApplicationSettings> applicationSettings;
 

@@ -11,6 +11,7 @@
 #include "dsp/analyzer/PrePostFFTAnalyzer.h"
 #include "dsp/buffer/FixedAudioBuffer.h"
 #include "dsp/compressor/RMSTracker.h"
+#include "dsp/delay/DelayedDryMixer.h"
 #include "dsp/delay/SampleDelay.h"
 #include "dsp/filter/DynamicIIR.h"
 #include "dsp/filter/Empty.h"
@@ -24,7 +25,6 @@
 #include "dsp/splitter/LRSplitter.h"
 #include "dsp/splitter/MSSplitter.h"
 #include "engine/CrestFreqManager.h"
-#include "engine/DelayedDryMixer.h"
 
 namespace kwp
 {
@@ -235,7 +235,7 @@ private:
     juce::AudioBuffer<FloatType> chunkView, mainView, sideView, subMainView, subSideView;
 
     // Built in prepare (message thread), used by the audio thread.
-    DelayedDryMixer<FloatType> mixer;
+    kwdsp::delay::DelayedDryMixer<FloatType> mixer;
     juce::RangedAudioParameter* globalMixParameter = nullptr;
 
     // Written in prepare only.

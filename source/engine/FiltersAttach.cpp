@@ -90,8 +90,8 @@ FiltersAttach<FloatType>::FiltersAttach (juce::AudioProcessor&, juce::AudioProce
     for (size_t b = 0; b < kBands; ++b)
     {
         const auto suffix = juce::String (appendSuffix ("", b));
-        sideFreqUpdaters[b] = std::make_unique<kwdsp::chore::ParaUpdater> (parametersRef, "side_freq" + suffix);
-        sideQUpdaters[b] = std::make_unique<kwdsp::chore::ParaUpdater> (parametersRef, "side_Q" + suffix);
+        sideFreqUpdaters[b] = std::make_unique<kwp::ParaUpdater> (parametersRef, "side_freq" + suffix);
+        sideQUpdaters[b] = std::make_unique<kwp::ParaUpdater> (parametersRef, "side_Q" + suffix);
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "dsp/chore/ParaUpdater.h"
+#include "engine/ParaUpdater.h"
 #include "engine/Controller.h"
 #include "engine/GridCache.h"
 #include "state/PresetManager.h"
@@ -84,7 +84,7 @@ private:
     kwstate::PresetManager& presetManagerRef;
     const std::atomic<float>* scaleValue; // the "scale" parameter's raw value, read on any thread
 
-    std::array<std::unique_ptr<kwdsp::chore::ParaUpdater>, kBands> sideFreqUpdaters, sideQUpdaters; // message thread
+    std::array<std::unique_ptr<kwp::ParaUpdater>, kBands> sideFreqUpdaters, sideQUpdaters; // message thread
     std::array<std::atomic<bool>, kBands> singleDynLinks {};                                     // any thread
 
     // Parameters the handlers read or write, looked up once on the message thread: handlers may run on the

@@ -12,8 +12,8 @@ SoloAttach<FloatType>::SoloAttach (juce::AudioProcessor&, juce::AudioProcessorVa
     for (size_t b = 0; b < kBands; ++b)
     {
         const juce::String suffix (appendSuffix ("", b));
-        soloUpdaters[b] = std::make_unique<kwdsp::chore::ParaUpdater> (parametersRef, "solo" + suffix);
-        sideSoloUpdaters[b] = std::make_unique<kwdsp::chore::ParaUpdater> (parametersRef, "side_solo" + suffix);
+        soloUpdaters[b] = std::make_unique<kwp::ParaUpdater> (parametersRef, "solo" + suffix);
+        sideSoloUpdaters[b] = std::make_unique<kwp::ParaUpdater> (parametersRef, "side_solo" + suffix);
     }
     for (size_t b = 0; b < kBands; ++b)
     {

@@ -2,7 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "dsp/chore/ParaUpdater.h"
+#include "engine/ParaUpdater.h"
 #include "engine/Controller.h"
 
 #include <array>
@@ -37,7 +37,7 @@ private:
     juce::AudioProcessorValueTreeState& parametersRef;
     Controller<FloatType>& controllerRef;
 
-    std::array<std::unique_ptr<kwdsp::chore::ParaUpdater>, kBands> soloUpdaters, sideSoloUpdaters; // message thread
+    std::array<std::unique_ptr<kwp::ParaUpdater>, kBands> soloUpdaters, sideSoloUpdaters; // message thread
     std::atomic<size_t> lastSoloIdx { 0 };                                                         // any thread
     std::atomic<bool> lastSoloSide { false };                                                      // any thread
 

@@ -6,7 +6,6 @@
 #include <set>
 
 #include "BinaryData.h"
-#include "gui/ModalPresetSavePrompts.h"
 
 namespace kwstate
 {
@@ -310,8 +309,10 @@ juce::Result PresetManager::applyPresetXml (const juce::XmlElement& xml)
 
 juce::Result PresetManager::saveMainPreset()
 {
-    kwgui::ModalPresetSavePrompts prompts;
-    return saveMainPreset (prompts);
+    const auto prompts = createSavePrompts != nullptr ? createSavePrompts() : nullptr;
+    if (prompts == nullptr)
+        return juce::Result::fail ("There is no way to ask for the preset's name.");
+    return saveMainPreset (*prompts);
 }
 
 juce::Result PresetManager::saveMainPreset (PresetSavePrompts& prompts)

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -39,7 +40,8 @@ public:
         nothing and fails. Message thread. */
     juce::Result loadMainPreset (const juce::String& name);
 
-    /** Asks for a name through the preset dialogs (modal loops) and writes the preset file. Message thread. */
+    /** Asks for a name through the prompts that createSavePrompts makes (the owner installs the preset dialogs,
+        which run modal loops) and writes the preset file; fails when no prompts can be made. Message thread. */
     juce::Result saveMainPreset();
 
     /** The save decisions with the questions put through prompts; fails when nothing was written (cancelled,
@@ -93,6 +95,9 @@ public:
 
     // Message thread: run after a successful load has replaced both trees, before isPresetLoaded is raised.
     std::function<void()> onPresetLoaded;
+
+    // Message thread: makes the questions a save without explicit prompts puts to the user.
+    std::function<std::unique_ptr<PresetSavePrompts>()> createSavePrompts;
 
 private:
     juce::Result applyPresetXml (const juce::XmlElement& xml);

@@ -6,6 +6,7 @@
 #include "gui/CantSaveAlertWindow.h"
 #include "gui/CreateAlertWindow.h"
 #include "gui/CreatePresetWindow.h"
+#include "gui/ModalPresetSavePrompts.h"
 #include "gui/PresetDialogLayout.h"
 #include "state/ApplicationSettings.h"
 #include "state/PresetManager.h"
@@ -224,6 +225,7 @@ TEST (PresetDialogs, SavingThroughTheRealDialogs)
 
     orvane_test::SmallTrees trees;
     kwstate::PresetManager manager (trees.parameters, trees.parametersNA);
+    manager.createSavePrompts = [] { return std::make_unique<kwgui::ModalPresetSavePrompts>(); };
     const auto existing = folder.getChildFile ("Mine.preset");
     existing.replaceWithText ("old");
     manager.currentPresetPath = existing.getFullPathName();

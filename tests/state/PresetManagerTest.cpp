@@ -424,6 +424,29 @@ TEST_F (PresetManagerTest, CancelledNameWritesNothingAndAsksNothingMore)
     EXPECT_EQ (filesBelow (root), files);
 }
 
+// A save without explicit prompts asks through the ones its owner installed, a fresh set per save; with none
+// installed it fails and writes nothing.
+TEST_F (PresetManagerTest, PlainSaveAsksThroughTheInstalledPrompts)
+{
+    const auto files = filesBelow (root);
+    EXPECT_TRUE (manager->saveMainPreset().failed());
+    EXPECT_EQ (filesBelow (root), files);
+
+    int made = 0;
+    manager->createSavePrompts = [&made]
+    {
+        ++made;
+        auto prompts = std::make_unique<ScriptedPrompts>();
+        prompts->nameToType = "Installed " + juce::String (made);
+        return prompts;
+    };
+    ASSERT_TRUE (manager->saveMainPreset().wasOk());
+    ASSERT_TRUE (manager->saveMainPreset().wasOk());
+    EXPECT_EQ (made, 2);
+    EXPECT_TRUE (presetFolder.getChildFile ("Installed 1.preset").existsAsFile());
+    EXPECT_TRUE (presetFolder.getChildFile ("Installed 2.preset").existsAsFile());
+}
+
 TEST_F (PresetManagerTest, ExistingNameAsksBeforeOverwriting)
 {
     const auto existing = write (presetFolder.getChildFile ("Mine.preset"), "old contents");

@@ -120,23 +120,10 @@ void ConflictAnalyzer<FloatType>::setLeftRight (float left, float right)
 }
 
 template <typename FloatType>
-void ConflictAnalyzer<FloatType>::updateGradient (juce::ColourGradient& gradient)
+void ConflictAnalyzer<FloatType>::takeConflicts (std::array<float, kConflictNum>& shown) noexcept
 {
-    gradient.point1 = {gradientLeft.load(), 0.0f};
-    gradient.point2 = {gradientRight.load(), 0.0f};
-    gradient.isRadial = false;
-    gradient.clearColours();
-
-    const auto colourFor = [this] (size_t k)
-    { return conflictColour.withMultipliedAlpha (std::max (0.0f, shownConflicts[k].load())); };
-
-    gradient.addColour (0.0, colourFor (0));
-    gradient.addColour (1.0, colourFor (kConflictNum - 1));
-    // A lone group between two empty neighbours gets no stop of its own.
-    for (size_t k = 1; k + 1 < kConflictNum; ++k)
-        if (shownConflicts[k - 1].load() > 0.0f || shownConflicts[k + 1].load() > 0.0f)
-            gradient.addColour ((static_cast<double> (k) + 0.5) / static_cast<double> (kConflictNum), colourFor (k));
-
+    for (size_t k = 0; k < kConflictNum; ++k)
+        shown[k] = shownConflicts[k].load();
     isConflictReady.store (false);
 }
 

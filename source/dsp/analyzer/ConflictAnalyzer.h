@@ -8,7 +8,7 @@ namespace kwdsp::analyzer
 {
 /** Finds where the output (stream 0) and the side-chain (stream 1) share frequencies at high
     level, as 62 collision values (one per four spectrum points) that the display turns into a
-    horizontal colour gradient.
+    horizontal colour gradient (see kwpanel::ConflictGradient).
 
     The thread "conflict_analyzer" is started and stopped by the collision display and woken
     once per display frame through triggerAsyncUpdate. New collisions show at once and fade
@@ -48,9 +48,11 @@ public:
 
     /** Horizontal extent of the gradient, in the collision display's coordinates. Message thread. */
     void setLeftRight (float left, float right);
+    float getLeft() const noexcept { return gradientLeft.load(); }
+    float getRight() const noexcept { return gradientRight.load(); }
 
-    /** Rebuilds gradient from the last shown values and clears isConflictReady. Message thread. */
-    void updateGradient (juce::ColourGradient& gradient);
+    /** Copies the last shown values (see getShownConflict) and clears isConflictReady. Message thread. */
+    void takeConflicts (std::array<float, kConflictNum>& shown) noexcept;
 
     /** Shown value of group k (4 spectrum points): opacity up to 0.75, or -1 for none. Any thread. */
     float getShownConflict (size_t k) const noexcept { return shownConflicts[k].load(); }
@@ -76,7 +78,6 @@ private:
     std::array<float, kConflictNum> conflicts{};
     // Conflict thread writes, message thread reads.
     std::array<std::atomic<float>, kConflictNum> shownConflicts{};
-    juce::Colour conflictColour{juce::Colours::red};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ConflictAnalyzer)
 };

@@ -258,12 +258,8 @@ void MultipleFFTAnalyzer<FloatType, FFTNum, PointNum>::run() noexcept
 }
 
 template <typename FloatType, size_t FFTNum, size_t PointNum>
-void MultipleFFTAnalyzer<FloatType, FFTNum, PointNum>::createPath (PathRefs paths, juce::Rectangle<float> bound,
-                                                                   float minimumDB)
+void MultipleFFTAnalyzer<FloatType, FFTNum, PointNum>::takeResults() noexcept
 {
-    for (auto& p : paths)
-        p.get().clear();
-
     for (size_t c = 0; c < FFTNum; ++c)
     {
         if (isChannelON[c].load() && isResultReady[c].load())
@@ -271,33 +267,6 @@ void MultipleFFTAnalyzer<FloatType, FFTNum, PointNum>::createPath (PathRefs path
             displayDBs[c] = resultDBs[c];
             isResultReady[c].store (false);
         }
-    }
-
-    // Bézier groups need PointNum - kLinearPoints to be a multiple of three.
-    constexpr size_t kLinearPoints = 41;
-    static_assert (PointNum > kLinearPoints && (PointNum - kLinearPoints) % 3 == 0);
-
-    const auto width = bound.getWidth(), height = bound.getHeight(), top = bound.getY();
-    for (size_t c = 0; c < FFTNum; ++c)
-    {
-        if (!isChannelON[c].load())
-            continue;
-
-        const auto& levels = displayDBs[c];
-        const auto point = [&] (size_t j)
-        {
-            auto y = top + height * levels[j] / minimumDB;
-            if (!std::isfinite (y))
-                y = 100000.0f;
-            return juce::Point<float> (width * static_cast<float> (j) * kPointStep, y);
-        };
-
-        auto& path = paths[c].get();
-        path.startNewSubPath (bound.getX(), top + height + 10.0f);
-        for (size_t j = 0; j < kLinearPoints; ++j)
-            path.lineTo (point (j));
-        for (auto j = kLinearPoints; j + 2 < PointNum; j += 3)
-            path.cubicTo (point (j), point (j + 1), point (j + 2));
     }
 }
 

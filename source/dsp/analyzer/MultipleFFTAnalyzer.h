@@ -5,7 +5,6 @@
 #include "dsp/interpolation/SeqMakima.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
-#include <juce_graphics/juce_graphics.h>
 
 #include <array>
 #include <atomic>
@@ -22,7 +21,7 @@ namespace kwdsp::analyzer
     (process). An analyzer thread runs one pass per display frame (run): sliding window,
     Hann window, FFT, bins in dB with a release-only decay, logarithmically widening bin
     groups, makima interpolation onto the output points, a spectral tilt, and a hand-over
-    of each stream's result through its own flag. The consumer (createPath, or the owner's
+    of each stream's result through its own flag. The consumer (takeResults, or the owner's
     own thread) takes a result only while its flag is set; the producer only writes while
     it is clear, so the result arrays need no lock.
 
@@ -32,7 +31,6 @@ class MultipleFFTAnalyzer final
 {
 public:
     using BufferRefs = std::array<std::reference_wrapper<const juce::AudioBuffer<FloatType>>, FFTNum>;
-    using PathRefs = std::array<std::reference_wrapper<juce::Path>, FFTNum>;
 
     /** Builds the bin groups of 2^baseOrder points, the output frequencies and the interpolator. Message thread. */
     explicit MultipleFFTAnalyzer (size_t baseOrder);
@@ -50,9 +48,9 @@ public:
     /** One analysis pass. Analyzer thread; does nothing before prepare. */
     void run() noexcept;
 
-    /** Takes the new results of the switched-on streams and draws them into paths: x across
-        bound's width, 0 dB at bound's top, minimumDB (negative) at its bottom. Display worker thread. */
-    void createPath (PathRefs paths, juce::Rectangle<float> bound, float minimumDB);
+    /** Copies the new result of every switched-on stream into displayDBs and clears its ready flag; the other
+        streams keep what they showed last. Display worker thread. */
+    void takeResults() noexcept;
 
     /** Decay factor of stream idx per 2048-sample frame at 48 kHz (1 holds peaks, 0 no smoothing). Any thread. */
     void setDecayRate (size_t idx, float rate);

@@ -97,10 +97,9 @@ void PrePostFFTAnalyzer<FloatType>::publishSwitches()
 }
 
 template <typename FloatType>
-void PrePostFFTAnalyzer<FloatType>::createPath (juce::Path& prePath, juce::Path& postPath, juce::Path& sidePath,
-                                                juce::Rectangle<float> bound, float minimumDB)
+void PrePostFFTAnalyzer<FloatType>::takeResults() noexcept
 {
-    fftAnalyzer.createPath ({std::ref (prePath), std::ref (postPath), std::ref (sidePath)}, bound, minimumDB);
+    fftAnalyzer.takeResults();
     isPathReady.store (false);
 }
 

@@ -44,10 +44,9 @@ public:
     void setPostON (bool on);
     void setSideON (bool on);
 
-    /** Builds the three spectrum paths from the latest results (see MultipleFFTAnalyzer::createPath),
-        then clears isPathReady. Display worker thread. */
-    void createPath (juce::Path& prePath, juce::Path& postPath, juce::Path& sidePath, juce::Rectangle<float> bound,
-                     float minimumDB);
+    /** Takes the latest results into the engine's displayDBs (see MultipleFFTAnalyzer::takeResults), then clears
+        isPathReady. Display worker thread. */
+    void takeResults() noexcept;
 
     // Analysis engine; its setters are called by the parameter listener and the editor.
     MultipleFFTAnalyzer<FloatType, 3, kPointNum> fftAnalyzer;

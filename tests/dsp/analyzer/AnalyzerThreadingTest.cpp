@@ -1,5 +1,7 @@
 #include "dsp/analyzer/ConflictAnalyzer.h"
 #include "dsp/analyzer/PrePostFFTAnalyzer.h"
+#include "panel/ConflictGradient.h"
+#include "panel/SpectrumPath.h"
 
 #include "AnalyzerTestSignals.h"
 #include "AnalyzerTestWait.h"
@@ -52,7 +54,7 @@ TEST (AnalyzerThreading, AudioDisplayAndSettingsThreadsRunTogether)
             {
                 juce::Path pre, post, side;
                 if (prePost.isPathReady.load())
-                    prePost.createPath (pre, post, side, {0.0f, 0.0f, 800.0f, 400.0f}, -72.0f);
+                    kwpanel::SpectrumPath::create (prePost, pre, post, side, {0.0f, 0.0f, 800.0f, 400.0f}, -72.0f);
                 prePost.notify(); // the worker's per-frame wake-up
                 std::this_thread::sleep_for (std::chrono::milliseconds (2));
             }
@@ -63,7 +65,7 @@ TEST (AnalyzerThreading, AudioDisplayAndSettingsThreadsRunTogether)
     {
         // Message thread: the frame callback and the settings the editor and listeners change.
         if (conflict.isConflictReady.load())
-            conflict.updateGradient (gradient);
+            kwpanel::ConflictGradient::update (conflict, gradient);
         conflict.handleAsyncUpdate();
         if (frame % 50 == 10)
             prePost.setSideON (frame % 100 == 10);

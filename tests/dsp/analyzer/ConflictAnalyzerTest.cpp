@@ -1,4 +1,5 @@
 #include "dsp/analyzer/ConflictAnalyzer.h"
+#include "panel/ConflictGradient.h"
 
 #include "AnalyzerTestSignals.h"
 #include "AnalyzerTestWait.h"
@@ -138,7 +139,7 @@ TEST (ConflictAnalyzer, ScaleZeroHidesEverythingAndTheGradientIsTransparent)
 
     juce::ColourGradient gradient;
     rig.analyzer.setLeftRight (0.0f, 640.0f);
-    rig.analyzer.updateGradient (gradient);
+    kwpanel::ConflictGradient::update (rig.analyzer, gradient);
     EXPECT_FALSE (rig.analyzer.isConflictReady.load());
     ASSERT_EQ (gradient.getNumColours(), 2);
     EXPECT_EQ (gradient.getColour (0).getAlpha(), 0);
@@ -159,7 +160,7 @@ TEST (ConflictAnalyzer, GradientHasStopsAroundCollisions)
 
     juce::ColourGradient gradient (juce::Colours::blue, 5.0f, 5.0f, juce::Colours::green, 9.0f, 9.0f, true);
     rig.analyzer.setLeftRight (12.0f, 812.0f);
-    rig.analyzer.updateGradient (gradient);
+    kwpanel::ConflictGradient::update (rig.analyzer, gradient);
 
     EXPECT_FALSE (gradient.isRadial);
     EXPECT_EQ (gradient.point1, juce::Point<float> (12.0f, 0.0f));

@@ -362,57 +362,25 @@ TEST (MultipleFFTAnalyzer, SwitchedOffStreamIsNeitherFedNorPublished)
     EXPECT_LT (rig.analyzer.getSmoothedDBs (2)[120], -200.0f);
 }
 
-TEST (MultipleFFTAnalyzer, CreatePathMapsLevelsOntoTheBounds)
+TEST (MultipleFFTAnalyzer, TakeResultsCopiesOnlyReadyResultsOfSwitchedOnStreams)
 {
     Analyzer analyzer (12);
     analyzer.isChannelON[0] = true;
     analyzer.isChannelON[1] = true;
     analyzer.resultDBs[0].fill (-36.0f);
-    analyzer.resultDBs[0][250] = std::numeric_limits<float>::quiet_NaN();
     analyzer.isResultReady[0] = true;
-    analyzer.displayDBs[1].fill (-72.0f); // not ready: the previous display copy is drawn
+    analyzer.displayDBs[1].fill (-72.0f); // not ready: the previous display copy stays
+    analyzer.resultDBs[1].fill (-1.0f);
     analyzer.resultDBs[2].fill (-10.0f);
     analyzer.isResultReady[2] = true;
 
-    juce::Path pre, post, side;
-    side.addRectangle (0, 0, 1, 1);
-    analyzer.createPath ({std::ref (pre), std::ref (post), std::ref (side)}, {0.0f, 0.0f, 500.0f, 200.0f}, -72.0f);
+    analyzer.takeResults();
 
     EXPECT_FALSE (analyzer.isResultReady[0].load());
+    EXPECT_EQ (analyzer.displayDBs[0][100], -36.0f);
+    EXPECT_EQ (analyzer.displayDBs[1][100], -72.0f);
     EXPECT_TRUE (analyzer.isResultReady[2].load()) << "a switched-off stream's result is left alone";
-    EXPECT_TRUE (side.isEmpty());
-
-    struct Element
-    {
-        juce::Path::Iterator::PathElementType type;
-        float x, y;
-    };
-    const auto elements = [] (const juce::Path& path)
-    {
-        std::vector<Element> list;
-        juce::Path::Iterator it (path);
-        while (it.next())
-        {
-            const auto isCubic = it.elementType == juce::Path::Iterator::cubicTo;
-            list.push_back ({it.elementType, isCubic ? it.x3 : it.x1, isCubic ? it.y3 : it.y1});
-        }
-        return list;
-    };
-
-    const auto preElements = elements (pre);
-    ASSERT_EQ (preElements.size(), 1u + 41u + 70u);
-    EXPECT_EQ (preElements[0].type, juce::Path::Iterator::startNewSubPath);
-    EXPECT_FLOAT_EQ (preElements[0].y, 210.0f);
-    EXPECT_EQ (preElements[41].type, juce::Path::Iterator::lineTo);
-    EXPECT_FLOAT_EQ (preElements[41].x, 500.0f * 40.0f * 0.004f);
-    EXPECT_FLOAT_EQ (preElements[41].y, 100.0f);
-    EXPECT_EQ (preElements.back().type, juce::Path::Iterator::cubicTo);
-    EXPECT_FLOAT_EQ (preElements.back().x, 500.0f);
-    EXPECT_FLOAT_EQ (preElements.back().y, 100000.0f) << "non-finite levels go far below the bounds";
-
-    const auto postElements = elements (post);
-    ASSERT_EQ (postElements.size(), preElements.size());
-    EXPECT_FLOAT_EQ (postElements[20].y, 200.0f);
+    EXPECT_NE (analyzer.displayDBs[2][100], -10.0f);
 }
 
 TEST (MultipleFFTAnalyzer, UnusableSampleRateLeavesTheAnalyzerIdle)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace
@@ -54,8 +55,7 @@ TEST (PrePostFFTAnalyzer, FeedsOnlyWhileWantedAndSideStaysEmptyByDefault)
     feedBlocks (analyzer, sine, 240, 40); // isON is false: nothing is copied
     EXPECT_LT (analyzer.fftAnalyzer.getSmoothedDBs (1)[30], -200.0f);
 
-    juce::Path pre, post, side;
-    analyzer.createPath (pre, post, side, {0.0f, 0.0f, 400.0f, 300.0f}, -72.0f); // takes the silent result
+    analyzer.takeResults(); // takes the silent result
 
     analyzer.setON (true);
     feedBlocks (analyzer, sine, 240, 40);
@@ -63,12 +63,12 @@ TEST (PrePostFFTAnalyzer, FeedsOnlyWhileWantedAndSideStaysEmptyByDefault)
     EXPECT_NEAR (analyzer.fftAnalyzer.getSmoothedDBs (1)[30], 0.0f, 0.01f);
 
     analyzer.isPathReady = true;
-    analyzer.createPath (pre, post, side, {0.0f, 0.0f, 400.0f, 300.0f}, -72.0f);
+    analyzer.takeResults();
     EXPECT_FALSE (analyzer.isPathReady.load());
-    EXPECT_FALSE (pre.isEmpty());
-    EXPECT_FALSE (post.isEmpty());
-    EXPECT_TRUE (side.isEmpty());
-    EXPECT_TRUE (post.getBounds().getY() < 300.0f * 10.0f / 72.0f) << "the sine's peak reaches near the top";
+    const auto& shown = analyzer.fftAnalyzer.displayDBs;
+    EXPECT_GT (*std::max_element (shown[0].begin(), shown[0].end()), -10.0f) << "the sine's peak reaches near 0 dB";
+    EXPECT_GT (*std::max_element (shown[1].begin(), shown[1].end()), -10.0f);
+    EXPECT_FALSE (analyzer.fftAnalyzer.isResultReady[2].load()) << "the side spectrum is off and never made";
 }
 
 TEST (PrePostFFTAnalyzer, SwitchChangesRepublishAllStreamsAndRestartSmoothing)
@@ -127,8 +127,7 @@ TEST (PrePostFFTAnalyzer, EachWakeUpRunsAPassAndHidingStopsTheThread)
     for (int frame = 0; frame < 20; ++frame)
     {
         ASSERT_TRUE (waitFor (analyzer.isPathReady));
-        juce::Path pre, post, side;
-        analyzer.createPath (pre, post, side, {0.0f, 0.0f, 400.0f, 300.0f}, -72.0f);
+        analyzer.takeResults();
         feedBlocks (analyzer, sine, 20);
         analyzer.handleAsyncUpdate();
     }

@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-namespace kwdsp::chore
+namespace kwp
 {
 /** Sets one parameter from any thread the way a user would: the value is stored at once and applied later on
     the message thread inside a complete change gesture, so hosts record it like an edit. Several updates
@@ -29,4 +29,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParaUpdater)
 };
-} // namespace kwdsp::chore
+} // namespace kwp

@@ -5,7 +5,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-namespace kwp
+namespace kwdsp::delay
 {
 /** Dry/wet mix of a stereo signal whose dry path is delayed by the wet path's latency.
 
@@ -111,4 +111,4 @@ private:
     int ringSize = 1, writePos = 0, latency = 0, lastPushed = 0;
     int maxBlockSize = 1, maximumLatency = 0;
 };
-} // namespace kwp
+} // namespace kwdsp::delay

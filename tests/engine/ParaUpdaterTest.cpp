@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "dsp/chore/ParaUpdater.h"
+#include "engine/ParaUpdater.h"
 #include "state/DummyProcessor.h"
 
 namespace
@@ -38,7 +38,7 @@ void deliverMessages()
 TEST (ParaUpdater, CoalescesUpdatesIntoOneGestureWithTheLastValue)
 {
     Fixture f;
-    kwdsp::chore::ParaUpdater updater (f.tree, "side_freq00");
+    kwp::ParaUpdater updater (f.tree, "side_freq00");
     updater.update (0.2f);
     updater.update (0.7f);
     EXPECT_TRUE (f.recorder.events.empty()); // nothing happens before the message thread runs
@@ -57,7 +57,7 @@ TEST (ParaUpdater, DestroyedBeforeDeliverySetsNothing)
 {
     Fixture f;
     {
-        kwdsp::chore::ParaUpdater updater (f.tree, "side_freq00");
+        kwp::ParaUpdater updater (f.tree, "side_freq00");
         updater.update (0.9f);
     }
     deliverMessages();
@@ -68,7 +68,7 @@ TEST (ParaUpdater, DestroyedBeforeDeliverySetsNothing)
 TEST (ParaUpdater, UnknownParameterDoesNothing)
 {
     Fixture f;
-    kwdsp::chore::ParaUpdater updater (f.tree, "no_such_id");
+    kwp::ParaUpdater updater (f.tree, "no_such_id");
     updater.update (0.5f);
     deliverMessages();
     EXPECT_TRUE (f.recorder.events.empty());

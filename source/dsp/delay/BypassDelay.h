@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace kwstate
+namespace kwdsp::delay
 {
 /** Delays a bypassed block by the plugin's reported latency, so a bypassed track stays aligned with the
     processed one. Sized in prepare; process never allocates. */
@@ -47,4 +47,4 @@ private:
     int capacity = 0;
     int writePosition = 0;
 };
-} // namespace kwstate
+} // namespace kwdsp::delay

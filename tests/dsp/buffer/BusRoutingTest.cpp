@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "state/BusRouting.h"
+#include "dsp/buffer/BusRouting.h"
 
-using kwstate::BusRouting;
+using kwdsp::buffer::BusRouting;
+using Layout = BusRouting::Layout;
 using Set = juce::AudioChannelSet;
 
 namespace
@@ -32,17 +33,21 @@ TEST (BusRouting, AcceptsMatchingMonoOrStereoWithAnyUsableSideChain)
 
 TEST (BusRouting, CodesFollowMainAndSideChainWidths)
 {
-    struct Case { Set main, side; int code, hostChannels; };
+    struct Case { Set main, side; Layout layout; int hostChannels; };
     const Case cases[] = {
-        { Set::mono(), Set::disabled(), 0, 1 },   { Set::mono(), Set::mono(), 1, 2 },
-        { Set::mono(), Set::stereo(), 2, 3 },     { Set::stereo(), Set::disabled(), 3, 2 },
-        { Set::stereo(), Set::mono(), 4, 3 },     { Set::stereo(), Set::stereo(), 5, 4 },
-        { Set::stereo(), Set::createLCR(), 6, 0 }, { Set::createLCR(), Set::disabled(), 6, 0 },
+        { Set::mono(), Set::disabled(), Layout::monoNoSide, 1 },
+        { Set::mono(), Set::mono(), Layout::monoMonoSide, 2 },
+        { Set::mono(), Set::stereo(), Layout::monoStereoSide, 3 },
+        { Set::stereo(), Set::disabled(), Layout::stereoNoSide, 2 },
+        { Set::stereo(), Set::mono(), Layout::stereoMonoSide, 3 },
+        { Set::stereo(), Set::stereo(), Layout::stereoStereoSide, 4 },
+        { Set::stereo(), Set::createLCR(), Layout::unsupported, 0 },
+        { Set::createLCR(), Set::disabled(), Layout::unsupported, 0 },
     };
     for (const auto& c : cases)
     {
-        EXPECT_EQ (BusRouting::codeFor (c.main, c.side), c.code);
-        EXPECT_EQ (BusRouting::hostChannelsFor (c.code), c.hostChannels);
+        EXPECT_EQ (BusRouting::layoutFor (c.main, c.side), c.layout);
+        EXPECT_EQ (BusRouting::hostChannelsFor (c.layout), c.hostChannels);
     }
 }
 
@@ -50,39 +55,39 @@ TEST (BusRouting, CodesFollowMainAndSideChainWidths)
 // exactly which host channel fed each work channel, and the copy-back shows which work channel returned.
 TEST (BusRouting, CopyInAndBackFollowTheTable)
 {
-    struct Case { int code; int workFrom[4]; int hostBackFrom[4]; };
+    struct Case { Layout layout; int workFrom[4]; int hostBackFrom[4]; };
     // workFrom: host channel expected in work channels 0..3; hostBackFrom: work channel written back (-1 untouched)
     const Case cases[] = {
-        { 0, { 0, 0, 0, 0 }, { 0, -1, -1, -1 } },
-        { 1, { 0, 0, 1, 1 }, { 0, -1, -1, -1 } },
-        { 2, { 0, 0, 1, 2 }, { 0, -1, -1, -1 } },
-        { 3, { 0, 1, 0, 1 }, { 0, 1, -1, -1 } },
-        { 4, { 0, 1, 2, 2 }, { 0, 1, -1, -1 } },
-        { 5, { 0, 1, 2, 3 }, { 0, 1, -1, -1 } },
+        { Layout::monoNoSide, { 0, 0, 0, 0 }, { 0, -1, -1, -1 } },
+        { Layout::monoMonoSide, { 0, 0, 1, 1 }, { 0, -1, -1, -1 } },
+        { Layout::monoStereoSide, { 0, 0, 1, 2 }, { 0, -1, -1, -1 } },
+        { Layout::stereoNoSide, { 0, 1, 0, 1 }, { 0, 1, -1, -1 } },
+        { Layout::stereoMonoSide, { 0, 1, 2, 2 }, { 0, 1, -1, -1 } },
+        { Layout::stereoStereoSide, { 0, 1, 2, 3 }, { 0, 1, -1, -1 } },
     };
     constexpr int n = 16;
     for (const auto& c : cases)
     {
-        const int hostChannels = BusRouting::hostChannelsFor (c.code);
+        const int hostChannels = BusRouting::hostChannelsFor (c.layout);
         juce::AudioBuffer<float> host (hostChannels, n);
         for (int ch = 0; ch < hostChannels; ++ch)
             juce::FloatVectorOperations::fill (host.getWritePointer (ch), (float) (ch + 1), n);
 
         juce::AudioBuffer<double> work (4, n);
         work.clear();
-        BusRouting::copyIn (c.code, host, work, n);
+        BusRouting::copyIn (c.layout, host, work, n);
         for (int w = 0; w < 4; ++w)
-            EXPECT_EQ (work.getSample (w, n - 1), c.workFrom[w] + 1) << "code " << c.code << " work " << w;
+            EXPECT_EQ (work.getSample (w, n - 1), c.workFrom[w] + 1) << "layout " << (int) c.layout << " work " << w;
 
         // Mark the work channels so the copy-back is traceable.
         for (int w = 0; w < 4; ++w)
             for (int i = 0; i < n; ++i)
                 work.setSample (w, i, 10.0 * (w + 1));
-        BusRouting::copyBack (c.code, work, host, n);
+        BusRouting::copyBack (c.layout, work, host, n);
         for (int ch = 0; ch < hostChannels; ++ch)
         {
             const float expected = c.hostBackFrom[ch] < 0 ? (float) (ch + 1) : 10.0f * (float) (c.hostBackFrom[ch] + 1);
-            EXPECT_EQ (host.getSample (ch, 0), expected) << "code " << c.code << " host " << ch;
+            EXPECT_EQ (host.getSample (ch, 0), expected) << "layout " << (int) c.layout << " host " << ch;
         }
     }
 }
@@ -94,8 +99,8 @@ TEST (BusRouting, UnsupportedCodeCopiesNothing)
     juce::AudioBuffer<double> work (4, 8);
     for (int w = 0; w < 4; ++w)
         juce::FloatVectorOperations::fill (work.getWritePointer (w), 7.0, 8);
-    BusRouting::copyIn (BusRouting::kUnsupported, host, work, 8);
-    BusRouting::copyBack (BusRouting::kUnsupported, work, host, 8);
+    BusRouting::copyIn (Layout::unsupported, host, work, 8);
+    BusRouting::copyBack (Layout::unsupported, work, host, 8);
     EXPECT_EQ (work.getSample (0, 0), 7.0);
     EXPECT_EQ (host.getMagnitude (0, 8), 0.0f);
 }
@@ -108,7 +113,7 @@ TEST (BusRouting, NonFiniteHostSamplesBecomeSilence)
     host.setSample (1, 2, std::numeric_limits<float>::infinity());
     host.setSample (0, 3, 0.5f);
     juce::AudioBuffer<double> work (4, 4);
-    BusRouting::copyIn (3, host, work, 4);
+    BusRouting::copyIn (Layout::stereoNoSide, host, work, 4);
     for (int ch = 0; ch < 4; ++ch)
         for (int i = 0; i < 4; ++i)
             EXPECT_TRUE (std::isfinite (work.getSample (ch, i)));

@@ -1,6 +1,6 @@
-#include "dsp/chore/ParaUpdater.h"
+#include "engine/ParaUpdater.h"
 
-namespace kwdsp::chore
+namespace kwp
 {
 ParaUpdater::ParaUpdater (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterID)
     : parameter (tree.getParameter (parameterID))
@@ -28,4 +28,4 @@ void ParaUpdater::handleAsyncUpdate()
     parameter->sendValueChangedMessageToListeners (value);
     parameter->endChangeGesture();
 }
-} // namespace kwdsp::chore
+} // namespace kwp

@@ -1,6 +1,6 @@
-#include "state/BypassDelay.h"
+#include "dsp/delay/BypassDelay.h"
 
-namespace kwstate
+namespace kwdsp::delay
 {
 void BypassDelay::prepare (int numChannels, int maxDelay)
 {
@@ -8,4 +8,4 @@ void BypassDelay::prepare (int numChannels, int maxDelay)
     lines.assign (static_cast<size_t> (juce::jmax (0, numChannels)), std::vector<double> (static_cast<size_t> (capacity), 0.0));
     writePosition = 0;
 }
-} // namespace kwstate
+} // namespace kwdsp::delay

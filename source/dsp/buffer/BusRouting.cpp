@@ -1,6 +1,6 @@
-#include "state/BusRouting.h"
+#include "dsp/buffer/BusRouting.h"
 
-namespace kwstate
+namespace kwdsp::buffer
 {
 namespace
 {
@@ -21,18 +21,18 @@ bool BusRouting::isLayoutSupported (const juce::AudioProcessor::BusesLayout& lay
            || (main == juce::AudioChannelSet::mono() && out == juce::AudioChannelSet::mono());
 }
 
-int BusRouting::codeFor (const juce::AudioProcessor& processor)
+BusRouting::Layout BusRouting::layoutFor (const juce::AudioProcessor& processor)
 {
     if (processor.getBusCount (true) < 1 || processor.getBus (true, 0) == nullptr)
-        return kUnsupported;
+        return Layout::unsupported;
     const auto main = processor.getBus (true, 0)->getCurrentLayout();
     auto side = juce::AudioChannelSet();
     if (processor.getBusCount (true) > 1 && processor.getBus (true, 1) != nullptr && processor.getBus (true, 1)->isEnabled())
         side = processor.getBus (true, 1)->getCurrentLayout();
-    return codeFor (main, side);
+    return layoutFor (main, side);
 }
 
-int BusRouting::codeFor (const juce::AudioChannelSet& main, const juce::AudioChannelSet& side)
+BusRouting::Layout BusRouting::layoutFor (const juce::AudioChannelSet& main, const juce::AudioChannelSet& side)
 {
     int sideIndex = -1;
     if (side.isDisabled())
@@ -42,18 +42,27 @@ int BusRouting::codeFor (const juce::AudioChannelSet& main, const juce::AudioCha
     else if (side == juce::AudioChannelSet::stereo())
         sideIndex = 2;
     if (sideIndex < 0)
-        return kUnsupported;
+        return Layout::unsupported;
 
     if (main == juce::AudioChannelSet::mono())
-        return sideIndex;
+        return static_cast<Layout> (static_cast<int> (Layout::monoNoSide) + sideIndex);
     if (main == juce::AudioChannelSet::stereo())
-        return 3 + sideIndex;
-    return kUnsupported;
+        return static_cast<Layout> (static_cast<int> (Layout::stereoNoSide) + sideIndex);
+    return Layout::unsupported;
 }
 
-int BusRouting::hostChannelsFor (int code) noexcept
+int BusRouting::hostChannelsFor (Layout layout) noexcept
 {
-    constexpr int channels[] = { 1, 2, 3, 2, 3, 4 };
-    return (code >= 0 && code < kUnsupported) ? channels[code] : 0;
+    switch (layout)
+    {
+        case Layout::monoNoSide: return 1;
+        case Layout::monoMonoSide: return 2;
+        case Layout::monoStereoSide: return 3;
+        case Layout::stereoNoSide: return 2;
+        case Layout::stereoMonoSide: return 3;
+        case Layout::stereoStereoSide: return 4;
+        case Layout::unsupported: break;
+    }
+    return 0;
 }
-} // namespace kwstate
+} // namespace kwdsp::buffer
