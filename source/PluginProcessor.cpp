@@ -171,8 +171,9 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (! root.isValid())
         return;
 
-    // A stale restore of a manual attack/release time must not overwrite what the host hands back now.
-    filtersAttach.cancelPendingTimeRestores();
+    // Nothing is derived while the stored values come back: they stand exactly as they were saved.
+    filtersAttach.isStateRestoring.store (true);
+    const juce::ScopeGuard restored { [this] { filtersAttach.isStateRestoring.store (false); } };
 
     // A tree that is missing from the block keeps its current values instead of becoming invalid.
     const auto hostTree = root.getChildWithName (parameters.state.getType());

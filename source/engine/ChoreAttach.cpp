@@ -56,10 +56,7 @@ void ChoreAttach<FloatType>::parameterChanged (const juce::String& id, float v)
     if (id == "side_chain")
         c.isSideChain.store (on);
     else if (id == "dyn_lookahead")
-    {
-        c.lookaheadDelay.setDelay (static_cast<double> (v) * 0.001);
-        c.triggerAsyncUpdate();
-    }
+        c.lookaheadDelay.setDelay (static_cast<double> (v) * 0.001); // the controller's timer reports the latency
     else if (id == "dyn_rms")
     {
         const auto seconds = static_cast<double> (v) * 0.001;
@@ -82,10 +79,7 @@ void ChoreAttach<FloatType>::parameterChanged (const juce::String& id, float v)
             filter.setHQ (on);
     }
     else if (id == "zero_latency")
-    {
-        c.isZeroLatency.store (on);
-        c.triggerAsyncUpdate();
-    }
+        c.isZeroLatency.store (on); // the controller's timer reports the latency
     else if (id == "fft_pre_on")
         switchSpectrum (0, preState, v);
     else if (id == "fft_post_on")

@@ -12,7 +12,8 @@ namespace kwp
     Routes the global host parameters (other than "globalMix", which the controller reads itself) and the analyzer
     and collision settings of the non-automatable tree into the controller.
 
-    parameterChanged may run on any thread and takes no lock.
+    parameterChanged may run on any thread: it only stores atomics (no lock, no message, no allocation). A new
+    look-ahead or zero-latency setting reaches the host through the controller's own latency report.
 */
 template <typename FloatType>
 class ChoreAttach final : public juce::AudioProcessorValueTreeState::Listener

@@ -62,30 +62,32 @@ Controller<FloatType>::Controller (juce::AudioProcessor& processor, juce::AudioP
     for (size_t b = 0; b < kBandNum; ++b)
     {
         const auto id = [b] (const char* stem) { return juce::String (kwp::appendSuffix (stem, b)); };
-        filters[b].getAttackHandler().setParams (
+        attackHandlers[b].setParams (
             crestFreqManager, "Attack", findParameter<juce::AudioParameterFloat> (parameters, id ("attack")),
             findParameter<juce::AudioParameterFloat> (parameters, id ("targetAttackParam")),
             findParameter<juce::AudioParameterFloat> (parameters, id ("attackPeakSmoothParam")),
             findParameter<juce::AudioParameterFloat> (parameters, id ("attackRmsSmoothParam")),
             findParameter<juce::AudioParameterFloat> (parameters, id ("attackMixParam")),
-            findParameter<juce::AudioParameterChoice> (parameters, id ("autoAttack")));
-        filters[b].getReleaseHandler().setParams (
+            findParameter<juce::AudioParameterChoice> (parameters, id ("autoAttack")), filters[b].getAttackTime());
+        releaseHandlers[b].setParams (
             crestFreqManager, "Release", findParameter<juce::AudioParameterFloat> (parameters, id ("release")),
             findParameter<juce::AudioParameterFloat> (parameters, id ("targetReleaseParam")),
             findParameter<juce::AudioParameterFloat> (parameters, id ("releasePeakSmoothParam")),
             findParameter<juce::AudioParameterFloat> (parameters, id ("releaseRmsSmoothParam")),
             findParameter<juce::AudioParameterFloat> (parameters, id ("releaseMixParam")),
-            findParameter<juce::AudioParameterChoice> (parameters, id ("autoRelease")));
+            findParameter<juce::AudioParameterChoice> (parameters, id ("autoRelease")), filters[b].getReleaseTime());
     }
 
     // The solo band pass runs as a state-variable cascade: it stays smooth while its centre glides.
     soloFilter.setFilterStructure (1);
+
+    startTimer (kHandOverIntervalMs);
 }
 
 template <typename FloatType>
 Controller<FloatType>::~Controller()
 {
-    cancelPendingUpdate();
+    stopTimer();
 }
 
 //==============================================================================
@@ -153,16 +155,59 @@ void Controller<FloatType>::prepare (const juce::dsp::ProcessSpec& spec)
 
     invalidateDynamicCaches();
     toUpdateLRs.store (true);
-    triggerAsyncUpdate();
+
+    // Hosts read the latency right after preparing: it is reported before returning, not on a later message.
+    updateLatency();
 }
 
 template <typename FloatType>
-void Controller<FloatType>::handleAsyncUpdate()
+int Controller<FloatType>::computeLatency() const noexcept
 {
-    const int newLatency = std::clamp (lookaheadDelay.getDelaySamples(), 0, lookaheadCapacity) +
-                           (isZeroLatency.load() ? 0 : fixedBuffer.getLatency());
+    return std::clamp (lookaheadDelay.getRequestedDelaySamples(), 0, lookaheadCapacity) +
+           (isZeroLatency.load() ? 0 : fixedBuffer.getLatency());
+}
+
+template <typename FloatType>
+void Controller<FloatType>::updateLatency()
+{
+    const int newLatency = computeLatency();
     latency.store (newLatency);
-    processorRef.setLatencySamples (newLatency);
+    if (processorRef.getLatencySamples() != newLatency)
+        processorRef.setLatencySamples (newLatency);
+}
+
+template <typename FloatType>
+void Controller<FloatType>::handOver()
+{
+    const bool includeTimes = ++handOverTicks >= kTimeHandOverTicks;
+    if (includeTimes)
+        handOverTicks = 0;
+    for (auto* handlers : {&attackHandlers, &releaseHandlers})
+        for (auto& handler : *handlers)
+            handler.deliverPending (includeTimes);
+    updateLatency();
+}
+
+template <typename FloatType>
+void Controller<FloatType>::cancelPendingHandOvers() noexcept
+{
+    for (auto* handlers : {&attackHandlers, &releaseHandlers})
+        for (auto& handler : *handlers)
+            handler.cancelPending();
+}
+
+template <typename FloatType>
+void Controller<FloatType>::publishAutomaticTimes() noexcept
+{
+    // The bands already use these times; the parameters only mirror them for the host and the editor.
+    for (const auto i : dynamicBands)
+    {
+        auto& band = filters[i];
+        if (band.getCurrentAutoAttack())
+            attackHandlers[i].publishTime (band.getAttackTime().getTime());
+        if (band.getCurrentAutoRelease())
+            releaseHandlers[i].publishTime (band.getReleaseTime().getTime());
+    }
 }
 
 template <typename FloatType>
@@ -189,9 +234,9 @@ void Controller<FloatType>::setDynamicON (bool isOn, size_t idx)
 template <typename FloatType>
 void Controller<FloatType>::syncParaHelpersAfterPresetLoad()
 {
-    for (auto& f : filters)
+    for (size_t b = 0; b < kBandNum; ++b)
     {
-        for (auto* handler : {&f.getAttackHandler(), &f.getReleaseHandler()})
+        for (auto* handler : {&attackHandlers[b], &releaseHandlers[b]})
         {
             auto* mainParameter = handler->getMainParameter();
             auto* timeParameter = handler->getTimeParameter();
@@ -219,14 +264,13 @@ void Controller<FloatType>::process (juce::AudioBuffer<FloatType>& buffer)
     // the look-ahead and the dry path never see more than they were sized for.
     for (int start = 0; start < numSamples; start += maxBlockSize)
         processChunk (buffer, start, std::min (maxBlockSize, numSamples - start));
+
+    publishAutomaticTimes();
 }
 
 template <typename FloatType>
 void Controller<FloatType>::takeOverPendingState()
 {
-    for (auto* group : crestFreqManager.getGroups())
-        group->updateCurrentValues();
-
     currentIsEditorOn = isEditorOn.load();
 
     if (const int structure = filterStructure.load(); structure != currentFilterStructure)
@@ -332,13 +376,14 @@ void Controller<FloatType>::takeOverPendingState()
 
     if (toUpdateSolo.exchange (false))
     {
-        currentIsSoloOn = isSoloOn.load();
+        const auto solo = getSolo();
+        currentIsSoloOn = solo.on;
         if (!currentIsSoloOn)
             soloFilter.requestReset();
         else
         {
-            currentSoloIdx = std::min (soloIdx.load(), kBandNum - 1);
-            currentSoloSide = soloSide.load();
+            currentSoloIdx = std::min (solo.band, kBandNum - 1);
+            currentSoloSide = solo.side;
             updateSoloFilter();
         }
     }
@@ -460,15 +505,6 @@ void Controller<FloatType>::processChunk (juce::AudioBuffer<FloatType>& buffer, 
     referTo (mainView, channels, 2, start, numSamples);
     referTo (sideView, channels + 2, 2, start, numSamples);
 
-    // The dry path is delayed by what the wet path will be delayed by in this very block, computed here
-    // rather than from the asynchronous report so both stay aligned while a setting changes.
-    const int wetLatency = std::clamp (lookaheadDelay.getDelaySamples(), 0, lookaheadCapacity) +
-                           (currentIsZeroLatency ? 0 : fixedBuffer.getLatency());
-    if (wetLatency != currentDryLatency)
-    {
-        currentDryLatency = wetLatency;
-        mixer.setWetLatency (wetLatency);
-    }
     mixer.pushDrySamples (mainView);
 
     // The internal side-chain is the undelayed input, so it leads the main path by the look-ahead.
@@ -477,6 +513,15 @@ void Controller<FloatType>::processChunk (juce::AudioBuffer<FloatType>& buffer, 
             sideView.copyFrom (ch, 0, mainView, ch, 0, numSamples);
 
     lookaheadDelay.process (mainView);
+
+    // The dry path is delayed by what the wet path is delayed by in this very block: the look-ahead the delay
+    // line has just applied, not the latest request, which may already be newer.
+    const int wetLatency = lookaheadDelay.getAppliedDelaySamples() + (currentIsZeroLatency ? 0 : fixedBuffer.getLatency());
+    if (wetLatency != currentDryLatency)
+    {
+        currentDryLatency = wetLatency;
+        mixer.setWetLatency (wetLatency);
+    }
 
     if (currentIsZeroLatency)
         processSubBlocksInPlace (numSamples);

@@ -25,6 +25,7 @@
 #include "dsp/splitter/LRSplitter.h"
 #include "dsp/splitter/MSSplitter.h"
 #include "engine/CrestFreqManager.h"
+#include "engine/OrvaneParaHandler.h"
 
 namespace kwp
 {
@@ -56,9 +57,11 @@ struct BandIndexList
 
     The processor constructs it once (message thread), prepares it from prepareToPlay and hands it
     every host block through process (audio thread). Parameter listeners write the public atomics
-    from any thread: value first, update flag last. */
+    from any thread: value first, update flag last. What the message thread must do (report a new
+    latency, tell the host the automatic attack and release times) it picks up from atomics on its
+    own timer, so the audio thread never posts anything. */
 template <typename FloatType>
-class Controller final : public juce::AsyncUpdater
+class Controller final : private juce::Timer
 {
 public:
     static constexpr size_t kBandNum = 8;
@@ -69,6 +72,10 @@ public:
     static constexpr float kMaxRmsMs = 40.f;
     /** Largest dry-path delay of the mixer unless the prepared rate needs more. */
     static constexpr int kDefaultMaxWetLatency = 1024;
+    /** How often the message thread picks up what the audio thread published, in ms. */
+    static constexpr int kHandOverIntervalMs = 20;
+    /** Computed attack and release times reach the host every this many hand-overs (10 per second). */
+    static constexpr int kTimeHandOverTicks = 5;
 
     /** Builds the engine. Message thread. The tree must hold the band and global parameters; a missing
         "globalMix" mixes fully wet. The preset manager supplies the embedded attack and release tables
@@ -89,8 +96,9 @@ public:
 
     ~Controller() override;
 
-    /** Sizes everything for spec.sampleRate (Hz) and spec.maximumBlockSize (host samples) and
-        requests a latency report. Message thread, never concurrently with process. */
+    /** Sizes everything for spec.sampleRate (Hz) and spec.maximumBlockSize (host samples), makes every filter
+        start at its target and reports the latency to the processor before returning. Message thread, never
+        concurrently with process. */
     void prepare (const juce::dsp::ProcessSpec& spec);
 
     /** Processes one host block of four channels (main L/R, side-chain L/R) in place; the output is
@@ -105,10 +113,22 @@ public:
         Message thread, after a host state or preset load. */
     void syncParaHelpersAfterPresetLoad();
 
-    /** Computes the latency (look-ahead plus one sub-block unless zero latency is on) and reports it
-        to the processor. The dry path follows the wet path's delay on the audio thread by itself.
-        Message thread. */
-    void handleAsyncUpdate() override;
+    /** The latency the current settings give, in samples: the requested look-ahead plus one sub-block unless
+        zero latency is on. Any thread. */
+    int computeLatency() const noexcept;
+
+    /** Reports computeLatency to the processor when it changed (the framework tells the host). The dry path
+        follows the wet path's delay on the audio thread by itself. Message thread; its timer calls it too. */
+    void updateLatency();
+
+    /** Tells the host and listeners about the parameters the audio thread and the listeners have set since the
+        last hand-over (automatic times and their region values), then reports a changed latency. Message
+        thread; the controller's timer calls it every kHandOverIntervalMs. */
+    void handOver();
+
+    /** Drops parameter announcements not made yet, before a state or preset load replaces the values. Any
+        thread. */
+    void cancelPendingHandOvers() noexcept;
 
     /** Sub-block length of the last preparation, in samples (at least 1). */
     int getSubBlockSize() const noexcept { return subBlockSize; }
@@ -116,8 +136,10 @@ public:
     int getLookaheadCapacity() const noexcept { return lookaheadCapacity; }
     /** Largest dry-path delay the mixer was built for, in samples. */
     int getMaxDryLatency() const noexcept { return maxDryLatency; }
-    /** The latency that the last asynchronous update computed, in samples. Any thread. */
+    /** The latency last reported to the processor, in samples. Any thread. */
     int getLatency() const noexcept { return latency.load(); }
+    /** The latency of the wet path in the last processed block, in samples. Audio thread. */
+    int getCurrentLatency() const noexcept { return std::max (0, currentDryLatency); }
 
 private:
     // Message thread: the processor that receives the latency.
@@ -136,6 +158,9 @@ public:
 
     // The band filters: atomics written by the listeners, processing on the audio thread.
     std::array<kwdsp::filter::DynamicIIR<FloatType, kSectionNum>, kBandNum> filters;
+
+    // Each band's automatic attack and release: bound on the message thread, then used from any thread.
+    std::array<OrvaneParaHandler, kBandNum> attackHandlers, releaseHandlers;
 
     // Any thread: atomics written by the band listener (value first, flag last).
     std::array<std::atomic<int>, kBandNum> lrTypes{};
@@ -160,10 +185,29 @@ public:
 
     // Solo: written by the solo listener; the filter itself runs on the audio thread.
     kwdsp::filter::IIR<FloatType, kSectionNum> soloFilter;
-    std::atomic<size_t> soloIdx{0};
     std::atomic<bool> toUpdateSolo{false};
-    std::atomic<bool> isSoloOn{false};
-    std::atomic<bool> soloSide{false};
+
+    /** What is soloed: whether a solo is on, the band and whether its side-chain filter is meant. */
+    struct Solo
+    {
+        bool on = false;
+        size_t band = 0;
+        bool side = false;
+    };
+    /** Publishes the solo in a single store, so no reader ever sees one band with another's kind, then raises
+        the solo flag. Any thread. */
+    void setSolo (Solo solo) noexcept
+    {
+        soloState.store ((static_cast<int> (std::min (solo.band, kBandNum - 1)) << 2) | (solo.side ? 2 : 0)
+                         | (solo.on ? 1 : 0));
+        toUpdateSolo.store (true);
+    }
+    /** The solo last published. Any thread. */
+    Solo getSolo() const noexcept
+    {
+        const auto state = soloState.load();
+        return {(state & 1) != 0, static_cast<size_t> (state >> 2), (state & 2) != 0};
+    }
 
     // Any thread: per-band dynamic settings (dB, dB, dB, ratio) and direction (1 "BOOM", 0 "DUCK").
     std::array<std::atomic<double>, kBandNum> thresholds{};
@@ -209,6 +253,9 @@ private:
     bool currentIsLoudnessMatchOn = false;
     int currentDryLatency = -1;
 
+    // Any thread: the solo as setSolo packed it (bit 0 on, bit 1 side-chain, the band above).
+    std::atomic<int> soloState{0};
+
     // Any thread: each band's dynamics switch as setDynamicON last set it.
     std::array<std::atomic<bool>, kBandNum> dynamicONs{};
 
@@ -244,8 +291,13 @@ private:
     int lookaheadCapacity = 0;
     int maxDryLatency = kDefaultMaxWetLatency;
 
-    // Message thread computes it, the audio thread applies it to the dry path.
+    // Message thread: the latency last reported.
     std::atomic<int> latency{0};
+    // Message thread: hand-overs since the automatic times were last announced.
+    int handOverTicks = 0;
+
+    void timerCallback() override { handOver(); }
+    void publishAutomaticTimes() noexcept;
 
     void takeOverPendingState();
     void updateSoloFilter();

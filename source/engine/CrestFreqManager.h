@@ -13,7 +13,7 @@ namespace kwp
     Holds the automatic attack and release tables: the tree "CrestFreqParams" with one group
     per table ("Attack", "Release"), each with "Bands" (n "Vals": main, target, peak, rms, mix)
     and "CrossPoints" (n - 1 "Cross": val, fade), and one OneParaVals per group.
-    Message thread, except that the audio thread calls each group's updateCurrentValues.
+    Message thread; the groups' values may be read on any thread.
 */
 class CrestFreqManager final
 {

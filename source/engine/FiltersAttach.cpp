@@ -39,8 +39,13 @@ Stem stemOf (const juce::String& id)
 
 constexpr double kMinKneeDb = 0.1;
 constexpr double kKneeScaleDb = 60.0;
-constexpr int kTimeRestoreDelayMs = 20;
 constexpr double kHalfLn2 = 0.34657359027997264;
+
+/** The plain value a parameter holds now. */
+float plainOf (const juce::RangedAudioParameter& parameter)
+{
+    return parameter.convertFrom0to1 (parameter.getValue());
+}
 } // namespace
 
 template <typename FloatType>
@@ -56,11 +61,13 @@ FiltersAttach<FloatType>::FiltersAttach (juce::AudioProcessor&, juce::AudioProce
         auto& band = bandParameters[b];
         band.q = parametersRef.getParameter ("Q" + suffix);
         band.qThreshDelta = parametersRef.getParameter ("qThreshDelta" + suffix);
-        band.kneeWidth = parametersRef.getParameter ("knee_width" + suffix);
-        band.thresholdDelta = parametersRef.getParameter ("thresholdDelta" + suffix);
-        band.ratio = parametersRef.getParameter ("ratio" + suffix);
         band.attack = parametersRef.getParameter ("attack" + suffix);
         band.release = parametersRef.getParameter ("release" + suffix);
+        kneeUpdaters[b] = std::make_unique<kwp::ParaUpdater> (parametersRef, "knee_width" + suffix);
+        thresholdDeltaUpdaters[b] = std::make_unique<kwp::ParaUpdater> (parametersRef, "thresholdDelta" + suffix);
+        ratioUpdaters[b] = std::make_unique<kwp::ParaUpdater> (parametersRef, "ratio" + suffix);
+        sideFreqUpdaters[b] = std::make_unique<kwp::ParaUpdater> (parametersRef, "side_freq" + suffix);
+        sideQUpdaters[b] = std::make_unique<kwp::ParaUpdater> (parametersRef, "side_Q" + suffix);
     }
 
     GridCache gridCache;
@@ -87,19 +94,12 @@ FiltersAttach<FloatType>::FiltersAttach (juce::AudioProcessor&, juce::AudioProce
             parameterChanged (juce::String (appendSuffix (kIDs[j], b)), kDefaultVs[j]);
     isPresetLoading.store (wasLoading);
 
-    for (size_t b = 0; b < kBands; ++b)
-    {
-        const auto suffix = juce::String (appendSuffix ("", b));
-        sideFreqUpdaters[b] = std::make_unique<kwp::ParaUpdater> (parametersRef, "side_freq" + suffix);
-        sideQUpdaters[b] = std::make_unique<kwp::ParaUpdater> (parametersRef, "side_Q" + suffix);
-    }
+    startTimer (Controller<FloatType>::kHandOverIntervalMs);
 }
 
 template <typename FloatType>
 FiltersAttach<FloatType>::~FiltersAttach()
 {
-    cancelPendingTimeRestores();
-    cancelPendingUpdate();
     stopTimer();
     for (size_t b = 0; b < kBands; ++b)
     {
@@ -172,8 +172,14 @@ void FiltersAttach<FloatType>::parameterChanged (const juce::String& parameterID
             c.idleFilters[b].setFreq (d);
             linkCheck (b);
             flagGainChange();
-            dyn.getAttackHandler().setFrequency (v);
-            dyn.getReleaseHandler().setFrequency (v);
+            // An automatic time follows the regions of its table as the band moves; a load keeps what it stored.
+            if (! isLoading())
+            {
+                if (autoAttacks[b].load())
+                    c.attackHandlers[b].applyFrequency (v);
+                if (autoReleases[b].load())
+                    c.releaseHandlers[b].applyFrequency (v);
+            }
             break;
         case Stem::gain:
         {
@@ -202,7 +208,7 @@ void FiltersAttach<FloatType>::parameterChanged (const juce::String& parameterID
             c.setDynamicON (on, b);
             break;
         case Stem::ratio:
-            c.ratios[b].store (d);
+            setRatio (b, d);
             break;
         case Stem::drType:
             c.drTypes[b].store (on ? 1.0 : 0.0);
@@ -218,24 +224,26 @@ void FiltersAttach<FloatType>::parameterChanged (const juce::String& parameterID
             c.tFilters[b].setQ (d);
             break;
         case Stem::thresholdDelta:
-            c.thresholdDeltas[b].store (d);
-            dyn.setThresholdDelta (d);
+            setThresholdDelta (b, d);
             break;
         case Stem::threshold:
             c.thresholds[b].store (d);
             dyn.setThreshold (d);
             break;
         case Stem::kneeWidth:
-            dyn.setKneeWidth (std::max (kKneeScaleDb * d, kMinKneeDb));
+            setKneeWidth (b, d);
             break;
         case Stem::sideFreq:
             dyn.getSideFilter().setFreq (d);
             break;
+        // While automatic mode runs, the time parameter only mirrors the computed time; the manual time stays.
         case Stem::attack:
-            dyn.setAttack (std::max (d, 0.0));
+            if (! autoAttacks[b].load())
+                dyn.setAttack (std::max (d, 0.0));
             break;
         case Stem::release:
-            dyn.setRelease (std::max (d, 0.0));
+            if (! autoReleases[b].load())
+                dyn.setRelease (std::max (d, 0.0));
             break;
         case Stem::sideQ:
             dyn.getSideFilter().setQ (d);
@@ -263,9 +271,34 @@ double FiltersAttach<FloatType>::scaledGain (float gainDb) const
 }
 
 template <typename FloatType>
+void FiltersAttach<FloatType>::setKneeWidth (size_t b, double v)
+{
+    controllerRef.filters[b].setKneeWidth (std::max (kKneeScaleDb * v, kMinKneeDb));
+}
+
+template <typename FloatType>
+void FiltersAttach<FloatType>::setThresholdDelta (size_t b, double v)
+{
+    controllerRef.thresholdDeltas[b].store (v);
+    controllerRef.filters[b].setThresholdDelta (v);
+}
+
+template <typename FloatType>
+void FiltersAttach<FloatType>::setRatio (size_t b, double v)
+{
+    controllerRef.ratios[b].store (v);
+}
+
+template <typename FloatType>
+bool FiltersAttach<FloatType>::isLoading() const noexcept
+{
+    return presetManagerRef.isLoadInProgress.load() || isStateRestoring.load();
+}
+
+template <typename FloatType>
 void FiltersAttach<FloatType>::linkCheck (size_t b)
 {
-    if (singleDynLinks[b].load() && ! presetManagerRef.isLoadInProgress.load())
+    if (singleDynLinks[b].load() && ! isLoading())
         updateSideFQ (b);
 }
 
@@ -286,55 +319,72 @@ void FiltersAttach<FloatType>::handleQThreshold (size_t b, float v)
 template <typename FloatType>
 void FiltersAttach<FloatType>::handleFlux (size_t b, float v)
 {
+    // A load restores the three values as they were stored; recomputing them from "flux" would overwrite them.
+    if (isLoading())
+        return;
     const auto i = static_cast<size_t> (juce::jlimit (0.0f, 1.0f, v) * 1023.0f);
-    const auto& band = bandParameters[b];
-    setParameterNow (band.kneeWidth, 1.0f - kneeTable[i]);
-    setParameterNow (band.thresholdDelta, 1.0f - threshTable[i]);
-    setParameterNow (band.ratio, 1.0f - ratioTable[i]);
-}
-
-template <typename FloatType>
-void FiltersAttach<FloatType>::setParameterNow (juce::RangedAudioParameter* parameter, float normalised)
-{
-    if (parameter != nullptr)
+    // The engine takes each value as its parameter now holds it (clamped and snapped by its range).
+    const auto derive = [] (kwp::ParaUpdater& updater, float normalised, auto&& apply)
     {
-        parameter->setValue (normalised);
-        parameter->sendValueChangedMessageToListeners (normalised);
-    }
+        updater.update (normalised);
+        if (auto* parameter = updater.getParameter())
+            apply (static_cast<double> (plainOf (*parameter)));
+    };
+    derive (*kneeUpdaters[b], 1.0f - kneeTable[i], [&] (double x) { setKneeWidth (b, x); });
+    derive (*thresholdDeltaUpdaters[b], 1.0f - threshTable[i], [&] (double x) { setThresholdDelta (b, x); });
+    derive (*ratioUpdaters[b], 1.0f - ratioTable[i], [&] (double x) { setRatio (b, x); });
 }
 
 template <typename FloatType>
 void FiltersAttach<FloatType>::handleAutoTime (size_t b, bool isAttack, float v)
 {
-    auto& dyn = controllerRef.filters[b];
-    if (v > 0.0f)
+    auto& c = controllerRef;
+    auto& dyn = c.filters[b];
+    auto& handler = isAttack ? c.attackHandlers[b] : c.releaseHandlers[b];
+    const bool isAuto = v != 0.0f;
+    const bool wasAuto = (isAttack ? autoAttacks[b] : autoReleases[b]).exchange (isAuto);
+
+    if (isAuto)
     {
-        if (isAttack)
-            dyn.setSavedAttack (dyn.getAttack());
-        else
-            dyn.setSavedRelease (dyn.getRelease());
+        if (! wasAuto)
+        {
+            if (isAttack)
+                dyn.setSavedAttack (dyn.getAttack());
+            else
+                dyn.setSavedRelease (dyn.getRelease());
+        }
+        // The band's regions apply from now on; a load keeps the values it stored.
+        if (! isLoading())
+            handler.applyFrequency (static_cast<float> (c.bFilters[b].getFreq()));
     }
-    else if (! isPresetLoading.load())
+    else if (wasAuto)
     {
-        // Written a moment later on the message thread, after the automatic handler has stopped moving the
-        // time; a host restore in between cancels it. Only atomics and a wake-up here, so automation may arrive
-        // on the audio thread.
-        const auto slot = 2 * b + (isAttack ? 0 : 1);
-        restoreValues[slot].store (static_cast<float> (isAttack ? dyn.getSavedAttack() : dyn.getSavedRelease()));
-        restorePending[slot].store (true);
-        triggerAsyncUpdate();
+        auto* timeParameter = isAttack ? bandParameters[b].attack : bandParameters[b].release;
+        if (isLoading() || isPresetLoading.load())
+        {
+            // The loaded time parameter is the manual time now; it may have arrived while automatic mode was on.
+            if (timeParameter != nullptr && isAttack)
+                dyn.setAttack (plainOf (*timeParameter));
+            else if (timeParameter != nullptr)
+                dyn.setRelease (plainOf (*timeParameter));
+        }
+        else
+        {
+            // Back to the manual time at once, in the band and in the parameter the host sees.
+            const auto saved = isAttack ? dyn.getSavedAttack() : dyn.getSavedRelease();
+            handler.writeTime (static_cast<float> (saved));
+            const auto held = std::max (timeParameter != nullptr ? static_cast<double> (plainOf (*timeParameter)) : saved, 0.0);
+            if (isAttack)
+                dyn.setAttack (held);
+            else
+                dyn.setRelease (held);
+        }
     }
 
-    const bool isAuto = v != 0.0f;
     if (isAttack)
         dyn.setAutoAttack (isAuto);
     else
         dyn.setAutoRelease (isAuto);
-    if (isAuto)
-    {
-        const auto freq = static_cast<float> (dyn.getMainFilter().getFreq());
-        (isAttack ? dyn.getAttackHandler() : dyn.getReleaseHandler()).setFrequency (freq);
-    }
 }
 
 template <typename FloatType>
@@ -381,29 +431,23 @@ void FiltersAttach<FloatType>::updateSideFQ (size_t b)
 
     if (sideFreqUpdaters[b] == nullptr || sideQUpdaters[b] == nullptr)
         return;
+    // The side filter takes each value as its parameter now holds it, as a later restore will give it back.
+    auto& sideFilter = controllerRef.filters[b].getSideFilter();
     sideFreqUpdaters[b]->update (juce::jlimit (0.0f, 1.0f, sideFreq::range.convertTo0to1 (static_cast<float> (centre))));
+    if (auto* parameter = sideFreqUpdaters[b]->getParameter())
+        sideFilter.setFreq (static_cast<double> (plainOf (*parameter)));
     sideQUpdaters[b]->update (juce::jlimit (0.0f, 1.0f, kwp::sideQ::range.convertTo0to1 (static_cast<float> (sideQ))));
+    if (auto* parameter = sideQUpdaters[b]->getParameter())
+        sideFilter.setQ (static_cast<double> (plainOf (*parameter)));
 }
 
 template <typename FloatType>
-void FiltersAttach<FloatType>::handleAsyncUpdate()
+void FiltersAttach<FloatType>::handOver()
 {
-    startTimer (kTimeRestoreDelayMs);
-}
-
-template <typename FloatType>
-void FiltersAttach<FloatType>::timerCallback()
-{
-    stopTimer();
-    for (size_t slot = 0; slot < restorePending.size(); ++slot)
-    {
-        if (! restorePending[slot].exchange (false))
-            continue;
-        const auto b = slot / 2;
-        auto* parameter = slot % 2 == 0 ? bandParameters[b].attack : bandParameters[b].release;
-        if (parameter != nullptr)
-            setParameterNow (parameter, parameter->convertTo0to1 (restoreValues[slot].load()));
-    }
+    for (auto* updaters : { &kneeUpdaters, &thresholdDeltaUpdaters, &ratioUpdaters, &sideFreqUpdaters, &sideQUpdaters })
+        for (auto& updater : *updaters)
+            if (updater != nullptr)
+                updater->deliver();
 }
 
 template class FiltersAttach<double>;

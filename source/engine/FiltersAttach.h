@@ -2,9 +2,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "engine/ParaUpdater.h"
 #include "engine/Controller.h"
 #include "engine/GridCache.h"
+#include "engine/ParaUpdater.h"
 #include "state/PresetManager.h"
 
 #include <array>
@@ -16,15 +16,21 @@ namespace kwp
 /**
     Carries every change of a band's parameters to the engine: stores values into the controller's and the band
     filters' atomics and raises the flags the audio thread takes at its next block. It also scales band gains by
-    "scale", maps "flux" and "Q" through the curve tables, keeps linked side-chain filters matched to their band
-    and restores the manual attack/release when automatic mode is switched off.
+    "scale", maps "flux" and "Q" through the curve tables, keeps linked side-chain filters matched to their band,
+    applies the automatic attack/release regions and restores the manual times when automatic mode is switched
+    off.
 
-    parameterChanged may run on any thread (automation or message thread) and takes no lock.
+    Values derived from another parameter ("flux" gives "knee_width", "thresholdDelta" and "ratio"; the band filter
+    gives a linked "side_freq" and "side_Q"; switching automatic times off gives "attack"/"release") reach the
+    engine and their parameters at once, so the output never depends on when the message thread runs; the host
+    hears of them in change gestures from this object's timer. While a state or preset load runs, nothing is
+    derived: the loaded values stand as stored.
+
+    parameterChanged may run on any thread (automation or message thread): it only stores atomics (no lock, no
+    message, no allocation).
 */
 template <typename FloatType>
-class FiltersAttach final : public juce::AudioProcessorValueTreeState::Listener,
-                            private juce::AsyncUpdater,
-                            private juce::Timer
+class FiltersAttach final : public juce::AudioProcessorValueTreeState::Listener, private juce::Timer
 {
 public:
     static constexpr size_t kBands = 8;
@@ -45,25 +51,25 @@ public:
                    juce::AudioProcessorValueTreeState& parametersNA, Controller<FloatType>& controller,
                    kwstate::PresetManager& presetManager);
 
-    /** Removes every listener and drops delayed attack/release writes that have not run yet. Message thread. */
+    /** Stops announcing and removes every listener. Message thread. */
     ~FiltersAttach() override;
 
     /** Any thread; the value is the denormalised one (choice index, 0/1 for switches). */
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
-    /** Matches band b's side-chain filter to its band filter through gesture writes of "side_freq"/"side_Q". */
+    /** Matches band b's side-chain filter to its band filter: the side filter and "side_freq"/"side_Q" change at
+        once, the host hears of it in a gesture. Any thread. */
     void updateSideFQ (size_t b);
 
-    /** Drops delayed attack/release writes scheduled before now, so a state restore is never overwritten by a
-        stale restore of the manual time. Any thread. */
-    void cancelPendingTimeRestores() noexcept
-    {
-        for (auto& flag : restorePending)
-            flag.store (false);
-    }
+    /** Tells the host about derived parameters set since the last call, each in a complete gesture. Message
+        thread; the timer calls it every Controller::kHandOverIntervalMs. */
+    void handOver();
 
     /** Set by the preset selector around a preset load; read on any thread. */
     std::atomic<bool> isPresetLoading { false };
+
+    /** Set by the processor while it restores a host state; read on any thread. */
+    std::atomic<bool> isStateRestoring { false };
 
     // Curve tables copied at construction, read-only afterwards (any thread).
     std::array<float, GridCache::kTableSize> kneeTable {}, threshTable {}, ratioTable {}, qTable {};
@@ -73,10 +79,12 @@ private:
     void handleQThreshold (size_t b, float v);
     void handleAutoTime (size_t b, bool isAttack, float v);
     void linkCheck (size_t b);
-    static void setParameterNow (juce::RangedAudioParameter* parameter, float normalised);
+    bool isLoading() const noexcept;
     double scaledGain (float gainDb) const;
-    void handleAsyncUpdate() override;
-    void timerCallback() override;
+    void setKneeWidth (size_t b, double v);
+    void setThresholdDelta (size_t b, double v);
+    void setRatio (size_t b, double v);
+    void timerCallback() override { handOver(); }
 
     juce::AudioProcessorValueTreeState& parametersRef;
     juce::AudioProcessorValueTreeState& parametersNARef;
@@ -84,21 +92,19 @@ private:
     kwstate::PresetManager& presetManagerRef;
     const std::atomic<float>* scaleValue; // the "scale" parameter's raw value, read on any thread
 
-    std::array<std::unique_ptr<kwp::ParaUpdater>, kBands> sideFreqUpdaters, sideQUpdaters; // message thread
-    std::array<std::atomic<bool>, kBands> singleDynLinks {};                                     // any thread
+    // Built once; then used from any thread (update) and the message thread (deliver).
+    std::array<std::unique_ptr<kwp::ParaUpdater>, kBands> sideFreqUpdaters, sideQUpdaters;
+    std::array<std::unique_ptr<kwp::ParaUpdater>, kBands> kneeUpdaters, thresholdDeltaUpdaters, ratioUpdaters;
+    std::array<std::atomic<bool>, kBands> singleDynLinks {};           // any thread
+    std::array<std::atomic<bool>, kBands> autoAttacks {}, autoReleases {}; // any thread: "autoAttack"/"autoRelease"
 
     // Parameters the handlers read or write, looked up once on the message thread: handlers may run on the
     // audio thread, where building an ID string would allocate.
     struct BandParameters
     {
-        juce::RangedAudioParameter *q = nullptr, *qThreshDelta = nullptr, *kneeWidth = nullptr,
-                                   *thresholdDelta = nullptr, *ratio = nullptr, *attack = nullptr, *release = nullptr;
+        juce::RangedAudioParameter *q = nullptr, *qThreshDelta = nullptr, *attack = nullptr, *release = nullptr;
     };
     std::array<BandParameters, kBands> bandParameters {};
-    // Manual attack/release times waiting for their delayed write: index 2 * band + (attack ? 0 : 1).
-    // Flags and values are set on any thread; the write happens on the message thread from timerCallback.
-    std::array<std::atomic<bool>, 2 * kBands> restorePending {};
-    std::array<std::atomic<float>, 2 * kBands> restoreValues {};
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FiltersAttach)
 };
 

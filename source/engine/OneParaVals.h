@@ -8,52 +8,49 @@
 namespace kwp
 {
 /**
-    One attack or release table ("Bands" of region values, "CrossPoints" of region borders)
-    turned into float vectors. The group tree's listener writes the pending vectors on the
-    message thread; the audio thread copies them into the current vectors at the start of a
-    block after a change, when it gets `lock` without waiting; the handlers read the current vectors on
-    the message thread under `lock`.
+    One attack or release table ("Bands" of region values, "CrossPoints" of region borders) as numbers that any
+    thread can read without a lock. The group tree's listener rewrites them on the message thread under a sequence
+    count; a reader that overlaps a rewrite reads again, so it never sees a half-written table and never waits on
+    a lock (tables change only while the engine is built).
 */
 class OneParaVals final : private juce::ValueTree::Listener
 {
 public:
+    /** The five values of a region: base ("main") and target times in ms, peak and rms smoothing, mix. */
+    struct Region
+    {
+        float main = 0.f, target = 0.f, peak = 0.f, rms = 0.f, mix = 0.f;
+    };
+
     /** Listens to a group tree with n "Vals" and n - 1 "Cross" children. Message thread. */
     OneParaVals (juce::ValueTree groupTree, juce::String name);
     ~OneParaVals() override;
 
-    /** Takes over the pending vectors when the table changed. Audio thread, once per block; only tries the
-        lock (never waits), in a block after a change. */
-    void updateCurrentValues();
-
-    juce::CriticalSection& getLock() noexcept { return lock; }
     const juce::String& getGroupName() const noexcept { return groupName; }
-    size_t getNumRegions() const noexcept { return mains.size(); }
+    size_t getNumRegions() const noexcept { return numRegions; }
 
-    // read access under the lock: region edges (2 per border: val - fade, val + fade) and
-    // the five values of each region
-    const std::vector<float>& getCrossPoints() const noexcept { return crossPoints; }
-    const std::vector<float>& getMains() const noexcept { return mains; }
-    const std::vector<float>& getTargets() const noexcept { return targets; }
-    const std::vector<float>& getPeaks() const noexcept { return peaks; }
-    const std::vector<float>& getRmses() const noexcept { return rmses; }
-    const std::vector<float>& getMixes() const noexcept { return mixes; }
+    /** Region r's values. Any thread, lock-free. */
+    Region getRegion (size_t r) const noexcept;
+    /** Region edge e: 2k is val - fade and 2k + 1 is val + fade of the k-th border. Any thread, lock-free. */
+    float getCrossPoint (size_t e) const noexcept;
 
-    /** True while a table change waits for the audio thread. Any thread. */
-    bool isUpdatePending() const noexcept { return toUpdate.load(); }
+    /** The values for a band at hz: a region's own values below its first edge, a linear (in Hz) cross-fade of
+        two neighbours between the two edges of their border, the last region's values above the last edge.
+        Any thread, lock-free. */
+    Region valuesAt (float hz) const noexcept;
 
 private:
     void valueTreePropertyChanged (juce::ValueTree& child, const juce::Identifier& property) override;
 
-    juce::CriticalSection lock;
+    template <typename Read>
+    auto readConsistent (Read&& read) const noexcept;
+
     const juce::String groupName;
+    const size_t numRegions;
 
-    // current vectors: written by the audio thread's copy, read by the handlers (under lock)
-    std::vector<float> crossPoints, mains, targets, peaks, rmses, mixes;
-    // pending vectors: written by the tree listener on the message thread (under lock)
-    std::vector<float> pendingCrossPoints, pendingMains, pendingTargets, pendingPeaks, pendingRmses, pendingMixes;
-
-    // any thread
-    std::atomic<bool> toUpdate{false};
+    // Written on the message thread inside an odd sequence count, read on any thread.
+    std::vector<std::atomic<float>> crossPoints, mains, targets, peaks, rmses, mixes;
+    std::atomic<unsigned> sequence { 0 };
 
     juce::ValueTree tree;
 

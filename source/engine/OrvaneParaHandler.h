@@ -1,85 +1,93 @@
 #pragma once
 
+#include "dsp/compressor/CrestTime.h"
 #include "engine/CrestFreqManager.h"
+#include "engine/ParaUpdater.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <atomic>
 #include <memory>
 
 namespace kwp
 {
 /**
-    Automatic attack (or release) of one band. On the audio thread, updateAutoValue follows a
-    crest measure (smoothed side-chain peak against smoothed gain reduction) and moves the time
-    from the region's base ("main") toward its "target", scaled by "mix". On the message thread,
-    the async update applies the frequency-dependent region values to the five auto parameters
-    and writes the computed time into the band's time parameter.
+    Connects a band's automatic attack (or release) to its parameters. The band computes the time itself on the
+    audio thread (kwdsp::compressor::CrestTime); this handler keeps the crest's five settings equal to their
+    parameters ("main", a handler-owned copy of the time parameter, then target, peak and rms smoothing, mix),
+    applies the frequency regions of its table when the band's frequency moves in "AUTO", and mirrors the computed
+    time into the band's time parameter so hosts and the editor see it.
 
-    Threads: setParams, the async update and the parameter callbacks on the message thread;
-    updateAutoValue on the audio thread; setFrequency on any thread.
+    Everything that can run on the audio thread (applyFrequency, publishTime, the parameter callbacks) only stores
+    atomics: parameters are set at once and the host is told on the message thread by deliverPending, inside
+    change gestures.
 */
-class OrvaneParaHandler final : public juce::AudioProcessorParameter::Listener, public juce::AsyncUpdater
+class OrvaneParaHandler final : private juce::AudioProcessorParameter::Listener
 {
 public:
     OrvaneParaHandler();
     ~OrvaneParaHandler() override;
 
-    /** Binds the handler to a group of the manager (matched by name ignoring case, else the
-        first group) and to the band's parameters; creates the handler's own copy of the time
-        parameter ("main" value). Message thread. */
+    /** Binds the handler to a group of the manager (matched by name ignoring case, else the first group), to the
+        band's parameters and to the band's crest measure; creates the handler's own copy of the time parameter
+        and gives the crest the parameters' current values. Message thread. */
     void setParams (CrestFreqManager& manager, const juce::String& groupName, juce::AudioParameterFloat* time,
                     juce::AudioParameterFloat* target, juce::AudioParameterFloat* peakSmooth,
                     juce::AudioParameterFloat* rmsSmooth, juce::AudioParameterFloat* mix,
-                    juce::AudioParameterChoice* autoChoice);
+                    juce::AudioParameterChoice* autoChoice, kwdsp::compressor::CrestTime& crest);
 
-    /** One crest step: peakDb is the peak of the band's unfiltered side input (dB), reduction
-        the gain computer's reduction (dB) for the sub-block. Publishes the new time and asks
-        for a message-thread update. Audio thread, no allocation, no lock. Does nothing before
-        setParams. */
-    void updateAutoValue (float peakDb, float reduction);
+    /** Sets the five region parameters (and through them the crest) to the table's values for a band at hz.
+        Any thread, lock-free; does nothing before setParams or for hz <= 0. */
+    void applyFrequency (float hz) noexcept;
 
-    /** Band frequency (Hz) to apply to the region values at the next update in "AUTO". Any thread. */
-    void setFrequency (float hz) noexcept { pendingFreq.store (hz); }
+    /** Writes a computed time (ms) into the time parameter unless the editor drags the main slider. Audio
+        thread. */
+    void publishTime (float ms) noexcept;
+
+    /** Writes a time (ms) into the time parameter, as switching back to manual times does. Any thread. */
+    void writeTime (float ms) noexcept;
+
+    /** Tells the host and the listeners about parameters set since the last call (the time parameter only when
+        includeTime is true, so a moving time is announced at a calmer rate). Message thread. */
+    void deliverPending (bool includeTime);
+
+    /** Forgets parameter writes not announced yet. Any thread. */
+    void cancelPending() noexcept;
 
     /** The handler's copy of the time parameter (its "main" value), or null before setParams. */
     juce::AudioParameterFloat* getMainParameter() const noexcept { return mainParameter.get(); }
     /** The band's "attack" (or "release") parameter, or null before setParams. */
     juce::AudioParameterFloat* getTimeParameter() const noexcept { return timeParameter; }
 
-    /** Last computed time in ms. Any thread. */
-    float getAutoValue() const noexcept { return autoValue.load(); }
+    /** While set (the editor drags the main-value slider), computed times are not written into the time
+        parameter. Any thread. */
+    std::atomic<bool> isManualEdit { false };
 
-    /** While set (the editor drags the main-value slider), updates do not write the time parameter. Message thread. */
-    std::atomic<bool> isManualEdit{false};
+private:
+    enum Slot
+    {
+        mainSlot,
+        targetSlot,
+        peakSlot,
+        rmsSlot,
+        mixSlot,
+        numSlots
+    };
 
     void parameterValueChanged (int parameterIndex, float newValue) override;
     void parameterGestureChanged (int, bool) override {}
-    void handleAsyncUpdate() override;
+    void unbind();
+    void pushToCrest (Slot slot) noexcept;
 
-private:
-    bool isAuto() const;
-    void setGroupValue (size_t region);
-    void setGroupRelativeValue (float hz, size_t edgeIndex);
-    static void applyValue (juce::AudioParameterFloat* parameter, float plainValue);
-
-    // message thread (set once by setParams, read by the audio thread afterwards)
+    // message thread (set once by setParams, read on any thread afterwards)
     OneParaVals* group = nullptr;
+    kwdsp::compressor::CrestTime* crestTime = nullptr;
     std::unique_ptr<juce::AudioParameterFloat> mainParameter;
     juce::AudioParameterFloat* timeParameter = nullptr;
-    juce::AudioParameterFloat* targetParameter = nullptr;
-    juce::AudioParameterFloat* peakSmoothParameter = nullptr;
-    juce::AudioParameterFloat* rmsSmoothParameter = nullptr;
-    juce::AudioParameterFloat* mixParameter = nullptr;
-    juce::AudioParameterChoice* autoChoice = nullptr;
-
-    // any thread
-    std::atomic<float> autoValue{0.f};
-    std::atomic<float> pendingFreq{0.f};
-
-    // audio thread
-    float peakState = 0.f;
-    float rmsState = 0.f;
+    std::array<juce::AudioParameterFloat*, numSlots> slotParameters {};
+    std::array<std::unique_ptr<ParaUpdater>, numSlots> slotUpdaters;
+    std::unique_ptr<ParaUpdater> timeUpdater;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvaneParaHandler)
 };

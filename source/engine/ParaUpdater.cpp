@@ -2,30 +2,17 @@
 
 namespace kwp
 {
-ParaUpdater::ParaUpdater (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterID)
-    : parameter (tree.getParameter (parameterID))
+bool ParaUpdater::deliver()
 {
-}
-
-ParaUpdater::~ParaUpdater()
-{
-    cancelPendingUpdate();
-}
-
-void ParaUpdater::update (float normalisedValue)
-{
-    pendingValue.store (normalisedValue);
-    triggerAsyncUpdate();
-}
-
-void ParaUpdater::handleAsyncUpdate()
-{
-    if (parameter == nullptr)
-        return;
-    parameter->beginChangeGesture();
-    const auto value = pendingValue.load();
-    parameter->setValue (value);
-    parameter->sendValueChangedMessageToListeners (value);
-    parameter->endChangeGesture();
+    if (parameter == nullptr || ! pending.exchange (false))
+        return false;
+    // Gestures exist only for parameters a processor (and so a host) knows; a free-standing one is just told.
+    const bool hosted = parameter->getParameterIndex() >= 0;
+    if (hosted)
+        parameter->beginChangeGesture();
+    parameter->sendValueChangedMessageToListeners (parameter->getValue());
+    if (hosted)
+        parameter->endChangeGesture();
+    return true;
 }
 } // namespace kwp

@@ -27,11 +27,13 @@ SoloAttach<FloatType>::SoloAttach (juce::AudioProcessor&, juce::AudioProcessorVa
         parameterChanged ("solo" + suffix, 0.0f);
         parameterChanged ("side_solo" + suffix, 0.0f);
     }
+    startTimer (Controller<FloatType>::kHandOverIntervalMs);
 }
 
 template <typename FloatType>
 SoloAttach<FloatType>::~SoloAttach()
 {
+    stopTimer();
     for (size_t b = 0; b < kBands; ++b)
     {
         const juce::String suffix (appendSuffix ("", b));
@@ -58,36 +60,44 @@ void SoloAttach<FloatType>::parameterChanged (const juce::String& parameterID, f
         const bool isSide = parameterID.startsWith ("side_solo");
         if (v > 0.5f)
         {
-            const auto previous = lastSoloIdx.load();
-            const auto previousSide = lastSoloSide.load();
-            if (previous != b || previousSide != isSide)
+            const auto current = static_cast<int> (2 * b) + (isSide ? 1 : 0);
+            const auto previous = lastSolo.exchange (current);
+            if (previous != current)
             {
-                auto& updaters = previousSide ? sideSoloUpdaters : soloUpdaters;
-                if (updaters[previous] != nullptr)
-                    updaters[previous]->update (0.0f);
-                lastSoloIdx.store (b);
-                lastSoloSide.store (isSide);
+                auto& updaters = (previous & 1) != 0 ? sideSoloUpdaters : soloUpdaters;
+                if (auto& updater = updaters[static_cast<size_t> (previous / 2)]; updater != nullptr)
+                    updater->update (0.0f);
             }
-            c.soloIdx.store (b);
-            c.soloSide.store (isSide);
-            c.isSoloOn.store (true);
-            c.toUpdateSolo.store (true);
+            c.setSolo ({true, b, isSide});
         }
-        else if (c.soloIdx.load() == b && c.soloSide.load() == isSide)
+        else if (const auto solo = c.getSolo(); solo.band == b && solo.side == isSide)
         {
-            c.isSoloOn.store (false);
-            c.toUpdateSolo.store (true);
+            c.setSolo ({false, b, isSide});
         }
         return;
     }
 
-    if (c.isSoloOn.load() && lastSoloIdx.load() == b)
-    {
-        c.soloIdx.store (lastSoloIdx.load());
-        c.soloSide.store (lastSoloSide.load());
-        c.isSoloOn.store (true);
-        c.toUpdateSolo.store (true);
-    }
+    // A change of the soloed band's filter redesigns the solo band pass.
+    if (const auto solo = c.getSolo(); solo.on && solo.band == b)
+        c.setSolo (solo);
+}
+
+template <typename FloatType>
+void SoloAttach<FloatType>::handOver()
+{
+    for (auto* updaters : { &soloUpdaters, &sideSoloUpdaters })
+        for (auto& updater : *updaters)
+            if (updater != nullptr)
+                updater->deliver();
+}
+
+template <typename FloatType>
+void SoloAttach<FloatType>::cancelPendingHandOvers() noexcept
+{
+    for (auto* updaters : { &soloUpdaters, &sideSoloUpdaters })
+        for (auto& updater : *updaters)
+            if (updater != nullptr)
+                updater->cancel();
 }
 
 template class SoloAttach<double>;

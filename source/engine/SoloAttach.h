@@ -14,12 +14,12 @@ namespace kwp
 /**
     Keeps at most one solo (a band's filter, "solo", or its side-chain filter, "side_solo"), tells the controller
     which one, and re-raises the solo when the soloed band's filter changes. Switching a second solo on clears the
-    first one's parameter through a gesture on the message thread.
+    first one's parameter at once; the host hears of it in a gesture on the message thread (this object's timer).
 
-    parameterChanged may run on any thread and takes no lock.
+    parameterChanged may run on any thread: it only stores atomics (no lock, no message, no allocation).
 */
 template <typename FloatType>
-class SoloAttach final : public juce::AudioProcessorValueTreeState::Listener
+class SoloAttach final : public juce::AudioProcessorValueTreeState::Listener, private juce::Timer
 {
 public:
     static constexpr size_t kBands = 8;
@@ -28,18 +28,26 @@ public:
     /** Makes the updaters, registers the seven stems of every band and switches every solo off. Message thread. */
     SoloAttach (juce::AudioProcessor& processor, juce::AudioProcessorValueTreeState& parameters, Controller<FloatType>& controller);
 
-    /** Removes every listener; pending solo writes are cancelled. Message thread. */
+    /** Removes every listener and stops announcing. Message thread. */
     ~SoloAttach() override;
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
+    /** Tells the host about solo switches made since the last call. Message thread; the timer calls it. */
+    void handOver();
+
+    /** Drops announcements not made yet, before a state or preset load. Any thread. */
+    void cancelPendingHandOvers() noexcept;
+
 private:
+    void timerCallback() override { handOver(); }
+
     juce::AudioProcessorValueTreeState& parametersRef;
     Controller<FloatType>& controllerRef;
 
-    std::array<std::unique_ptr<kwp::ParaUpdater>, kBands> soloUpdaters, sideSoloUpdaters; // message thread
-    std::atomic<size_t> lastSoloIdx { 0 };                                                         // any thread
-    std::atomic<bool> lastSoloSide { false };                                                      // any thread
+    std::array<std::unique_ptr<kwp::ParaUpdater>, kBands> soloUpdaters, sideSoloUpdaters; // built once
+    // Any thread: the solo switched on last, band * 2 + (1 for the side-chain filter), in one atomic.
+    std::atomic<int> lastSolo { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SoloAttach)
 };

@@ -41,26 +41,20 @@ struct ControllerRig
     } presetManager;
     kwp::Controller<double> controller{processor, processor.parameters, presetManager, 12};
 
-    /** Prepares for fs and a host block size and runs the latency update at once. */
-    void prepare (double fs, int maxBlock)
-    {
-        controller.prepare ({fs, static_cast<juce::uint32> (maxBlock), 4});
-        controller.handleUpdateNowIfNeeded();
-    }
+    /** Prepares for fs and a host block size (which reports the latency). */
+    void prepare (double fs, int maxBlock) { controller.prepare ({fs, static_cast<juce::uint32> (maxBlock), 4}); }
 
-    /** Look-ahead in ms, as the global listener passes it. */
+    /** Look-ahead in ms, as the global listener passes it; the report the controller's timer would make follows. */
     void setLookahead (double ms)
     {
         controller.lookaheadDelay.setDelay (ms * 0.001);
-        controller.triggerAsyncUpdate();
-        controller.handleUpdateNowIfNeeded();
+        controller.updateLatency();
     }
 
     void setZeroLatency (bool on)
     {
         controller.isZeroLatency.store (on);
-        controller.triggerAsyncUpdate();
-        controller.handleUpdateNowIfNeeded();
+        controller.updateLatency();
     }
 
     void setBand (size_t i, const BandSetting& s)

@@ -210,7 +210,7 @@ TEST (ControllerFaults, SampleRatesBelow2kHzStayFiniteAndTerminate)
         rig.controller.isEffectON.store (false);
         const auto passed = rig.run (in, 64);
         const int latency = rig.processor.getLatencySamples();
-        EXPECT_EQ (latency, rig.controller.lookaheadDelay.getDelaySamples());
+        EXPECT_EQ (latency, rig.controller.lookaheadDelay.getRequestedDelaySamples());
         std::vector<std::vector<double>> tail (2), tailIn (2);
         for (size_t ch = 0; ch < 2; ++ch)
         {
@@ -270,10 +270,7 @@ TEST (ControllerSolo, RegionBandsGetCentreAndQuality)
         ControllerRig rig;
         rig.prepare (fs, 512);
         rig.setBand (2, {row.type, row.freq, 0.0, row.q});
-        rig.controller.soloIdx.store (2);
-        rig.controller.soloSide.store (false);
-        rig.controller.isSoloOn.store (true);
-        rig.controller.toUpdateSolo.store (true);
+        rig.controller.setSolo ({true, 2, false});
         rig.run (silence (512), 512);
         EXPECT_NEAR (rig.controller.soloFilter.getFreq(), row.centre, 1e-9);
         EXPECT_NEAR (rig.controller.soloFilter.getQ(), row.quality, 1e-9);
@@ -286,9 +283,7 @@ TEST (ControllerSolo, LeftBandSoloOutputsBandPassedLeftAndSilentRight)
     ControllerRig rig;
     rig.prepare (fs, 256);
     rig.setBand (0, {FilterType::peak, 1000.0, 6.0, 0.707, 2, 1});
-    rig.controller.soloIdx.store (0);
-    rig.controller.isSoloOn.store (true);
-    rig.controller.toUpdateSolo.store (true);
+    rig.controller.setSolo ({true, 0, false});
 
     const int total = 48000;
     auto in = kwtest::sine (total, 1000.0, fs, 0.4, 0.4);
@@ -517,7 +512,7 @@ TEST (ControllerState, SyncParaHelpersBringsTheMainParameterToTheRestoredTime)
         void parameterValueChanged (int, float) override { ++calls; }
         void parameterGestureChanged (int, bool) override {}
     } counter;
-    auto* mainParameter = rig.controller.filters[0].getAttackHandler().getMainParameter();
+    auto* mainParameter = rig.controller.attackHandlers[0].getMainParameter();
     ASSERT_NE (mainParameter, nullptr);
     mainParameter->addListener (&counter);
     rig.controller.syncParaHelpersAfterPresetLoad();

@@ -18,15 +18,35 @@ float plain (juce::AudioProcessorValueTreeState& tree, const juce::String& id)
 }
 } // namespace
 
+// "flux" sets the three values at once, in the parameters and in the engine (the output never waits for the
+// message thread); the host and the tree's listeners hear of each in a gesture from the message thread.
 TEST (Listeners, FluxDrivesKneeThresholdOffsetAndRatio)
 {
     PluginProcessor p;
+    struct Recorder final : juce::AudioProcessorParameter::Listener
+    {
+        std::vector<juce::String> events;
+        void parameterValueChanged (int, float) override { events.push_back ("value"); }
+        void parameterGestureChanged (int, bool starting) override { events.push_back (starting ? "begin" : "end"); }
+    } recorder;
+    auto* ratio = p.parameters.getParameter ("ratio03");
+    ratio->addListener (&recorder);
+
     setPlain (p.parameters, "flux03", 0.9f);
     setPlain (p.parameters, "flux03", 0.5f);
-    EXPECT_NEAR (plain (p.parameters, "knee_width03"), 0.18f, 1e-4f);
+    const auto held = [&p] (const char* id) { auto* q = p.parameters.getParameter (id); return q->convertFrom0to1 (q->getValue()); };
+    EXPECT_NEAR (held ("knee_width03"), 0.18f, 1e-4f);
+    EXPECT_NEAR (held ("thresholdDelta03"), 0.0f, 1e-4f);
+    EXPECT_NEAR (held ("ratio03"), 7.2f, 1e-4f);
     EXPECT_NEAR (p.controller.filters[3].getComputer().getKneeWidth(), 10.8, 1e-3);
-    EXPECT_NEAR (plain (p.parameters, "thresholdDelta03"), 0.0f, 1e-4f);
+    EXPECT_NEAR (p.controller.ratios[3].load(), 7.2, 1e-4);
+    EXPECT_TRUE (recorder.events.empty()) << "nothing is told from inside the flux callback";
+
+    runMessages (60);
+    EXPECT_EQ (recorder.events, (std::vector<juce::String> {"begin", "value", "end"}));
+    EXPECT_NEAR (plain (p.parameters, "knee_width03"), 0.18f, 1e-4f);
     EXPECT_NEAR (plain (p.parameters, "ratio03"), 7.2f, 1e-4f);
+    ratio->removeListener (&recorder);
 }
 
 TEST (Listeners, KneeWidthAndQThresholdMappings)
@@ -90,9 +110,10 @@ TEST (Listeners, ASecondSoloSwitchesTheFirstOff)
     runMessages (60);
     EXPECT_EQ (plain (p.parameters, "solo02"), 0.0f);
     EXPECT_EQ (plain (p.parameters, "solo05"), 1.0f);
-    EXPECT_EQ (p.controller.soloIdx.load(), 5u);
-    EXPECT_TRUE (p.controller.isSoloOn.load());
-    EXPECT_FALSE (p.controller.soloSide.load());
+    const auto solo = p.controller.getSolo();
+    EXPECT_EQ (solo.band, 5u);
+    EXPECT_TRUE (solo.on);
+    EXPECT_FALSE (solo.side);
 }
 
 TEST (Listeners, DestroyedListenersNoLongerReachTheEngine)
@@ -106,18 +127,28 @@ TEST (Listeners, DestroyedListenersNoLongerReachTheEngine)
     EXPECT_TRUE (p.controller.isPhaseFlip.load());
 }
 
-TEST (Listeners, DelayedAttackRestoreNeverOutlivesTheProcessor)
+// Leaving automatic mode brings the manual time back at once: in the band and in the parameter (announced to the
+// host in a gesture), whatever the automatic mode wrote into the parameter meanwhile.
+TEST (Listeners, SwitchingAutomaticAttackOffRestoresTheManualTimeAtOnce)
 {
-    {
-        PluginProcessor p;
-        setPlain (p.parameters, "autoAttack00", 1.0f);
-        setPlain (p.parameters, "autoAttack00", 0.0f); // schedules the 20 ms restore
-    }
-    runMessages (60); // the restore fires after the processor is gone and must do nothing
-    SUCCEED();
+    PluginProcessor p;
+    setPlain (p.parameters, "attack01", 42.0f);
+    setPlain (p.parameters, "autoAttack01", 1.0f);
+    p.controller.attackHandlers[1].publishTime (700.0f); // what the band computed meanwhile
+    EXPECT_NEAR (p.parameters.getParameter ("attack01")->convertFrom0to1 (p.parameters.getParameter ("attack01")->getValue()),
+                 700.0f, 0.5f);
+
+    setPlain (p.parameters, "autoAttack01", 0.0f);
+    auto* attack = p.parameters.getParameter ("attack01");
+    EXPECT_NEAR (attack->convertFrom0to1 (attack->getValue()), 42.0f, 0.05f);
+    EXPECT_NEAR (p.controller.filters[1].getAttack(), 42.0, 0.05);
+    runMessages (150);
+    EXPECT_NEAR (plain (p.parameters, "attack01"), 42.0f, 0.05f) << "the tree heard the restored time";
 }
 
-TEST (Listeners, DelayedAttackRestoreDoesNotOverwriteAHostRestore)
+// A host restore that switches automatic attack off keeps the time it stored, not the time saved when automatic
+// mode was switched on.
+TEST (Listeners, HostRestoreKeepsTheStoredManualTime)
 {
     PluginProcessor source;
     setPlain (source.parameters, "attack01", 42.0f);
@@ -125,9 +156,13 @@ TEST (Listeners, DelayedAttackRestoreDoesNotOverwriteAHostRestore)
     source.getStateInformation (saved);
 
     PluginProcessor p;
+    setPlain (p.parameters, "attack01", 10.0f);
     setPlain (p.parameters, "autoAttack01", 1.0f);
-    setPlain (p.parameters, "autoAttack01", 0.0f);
     p.setStateInformation (saved.getData(), (int) saved.getSize());
-    runMessages (60);
-    EXPECT_NEAR (plain (p.parameters, "attack01"), 42.0f, 0.5f);
+    auto* attack = p.parameters.getParameter ("attack01");
+    EXPECT_NEAR (attack->convertFrom0to1 (attack->getValue()), 42.0f, 0.05f);
+    EXPECT_NEAR (p.controller.filters[1].getAttack(), 42.0, 0.05);
+    runMessages (150);
+    EXPECT_NEAR (plain (p.parameters, "attack01"), 42.0f, 0.05f);
+    EXPECT_NEAR (p.controller.filters[1].getAttack(), 42.0, 0.05);
 }

@@ -29,47 +29,44 @@ struct Fixture
     GestureRecorder recorder;
 };
 
-void deliverMessages()
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-}
 } // namespace
 
-TEST (ParaUpdater, CoalescesUpdatesIntoOneGestureWithTheLastValue)
+// The value is there at once (engine and saved state see it); the host and listeners hear of it only when the
+// message thread delivers: one gesture with the value the parameter holds then, however many updates came first.
+TEST (ParaUpdater, SetsAtOnceAndAnnouncesOnceInAGesture)
 {
     Fixture f;
+    auto* parameter = f.tree.getParameter ("side_freq00");
     kwp::ParaUpdater updater (f.tree, "side_freq00");
     updater.update (0.2f);
     updater.update (0.7f);
-    EXPECT_TRUE (f.recorder.events.empty()); // nothing happens before the message thread runs
-    deliverMessages();
+    EXPECT_FLOAT_EQ (parameter->getValue(), 0.7f);
+    EXPECT_TRUE (f.recorder.events.empty()) << "nothing is told before the message thread delivers";
+    EXPECT_EQ (f.tree.getRawParameterValue ("side_freq00")->load(), 0.0f);
 
-    // setValue and the explicit notification each reach a parameter listener once.
-    ASSERT_GE (f.recorder.events.size(), 3u);
-    EXPECT_EQ (f.recorder.events.front(), "begin");
-    EXPECT_EQ (f.recorder.events.back(), "end");
-    for (size_t i = 1; i + 1 < f.recorder.events.size(); ++i)
-        EXPECT_EQ (f.recorder.events[i], "value 0.70");
-    EXPECT_FLOAT_EQ (f.tree.getParameter ("side_freq00")->getValue(), 0.7f);
-}
+    EXPECT_TRUE (updater.deliver());
+    EXPECT_EQ (f.recorder.events, (std::vector<juce::String> { "begin", "value 0.70", "end" }));
+    EXPECT_FLOAT_EQ (f.tree.getRawParameterValue ("side_freq00")->load(), 0.7f) << "the tree's listeners heard it";
 
-TEST (ParaUpdater, DestroyedBeforeDeliverySetsNothing)
-{
-    Fixture f;
-    {
-        kwp::ParaUpdater updater (f.tree, "side_freq00");
-        updater.update (0.9f);
-    }
-    deliverMessages();
+    f.recorder.events.clear();
+    EXPECT_FALSE (updater.deliver()) << "nothing new to announce";
+    updater.update (0.7f);
+    EXPECT_FALSE (updater.deliver()) << "the same value is not announced again";
     EXPECT_TRUE (f.recorder.events.empty());
-    EXPECT_FLOAT_EQ (f.tree.getParameter ("side_freq00")->getValue(), 0.0f);
 }
 
-TEST (ParaUpdater, UnknownParameterDoesNothing)
+TEST (ParaUpdater, CancelledOrUnboundUpdatesAnnounceNothing)
 {
     Fixture f;
-    kwp::ParaUpdater updater (f.tree, "no_such_id");
-    updater.update (0.5f);
-    deliverMessages();
+    kwp::ParaUpdater updater (f.tree, "side_freq00");
+    updater.update (0.9f);
+    updater.cancel();
+    EXPECT_FALSE (updater.deliver());
+    EXPECT_TRUE (f.recorder.events.empty());
+    EXPECT_FLOAT_EQ (f.tree.getParameter ("side_freq00")->getValue(), 0.9f) << "the value stays set";
+
+    kwp::ParaUpdater unknown (f.tree, "no_such_id");
+    unknown.update (0.5f);
+    EXPECT_FALSE (unknown.deliver());
     EXPECT_TRUE (f.recorder.events.empty());
 }

@@ -39,8 +39,6 @@ TEST (EmbeddedResources, TextLookupIsByExactOriginalFileName)
     {
         int size = 0;
         const auto* data = BinaryData::getNamedResource (identifier, size);
-        if (data == nullptr && juce::String (fileName) == "Default.preset")
-            continue; // the factory presets are not embedded yet: checked by the lookups below
         ASSERT_NE (data, nullptr) << fileName;
         const auto text = manager.getEmbeddedText (fileName);
         EXPECT_EQ (text.length(), size) << fileName;
@@ -79,28 +77,7 @@ TEST (EmbeddedResources, TextIsReadBytewiseFromTheFirstMatchingEntry)
 TEST (FactoryPresets, DefaultReplacesBothTrees)
 {
     PluginProcessor processor;
-    kwstate::PresetManager manager (processor.parameters, processor.parametersNA);
-
-    // Until the factory presets are embedded, an entry of the same name made here stands in for the file, so the
-    // factory road (name, embedded text, both trees) is exercised either way.
-    std::string standIn;
-    if (manager.getEmbeddedText ("Default.preset").isEmpty())
-    {
-        juce::ValueTree root ("OrvaneParaState");
-        for (auto* apvts : {&processor.parameters, &processor.parametersNA})
-        {
-            juce::ValueTree section (apvts->state.getType());
-            for (const auto& [id, value] : snapshot (*apvts))
-            {
-                auto* p = apvts->getParameter (id);
-                section.appendChild (juce::ValueTree ("PARAM", {{"id", id}, {"value", p->convertFrom0to1 (0.25f)}}),
-                                     nullptr);
-            }
-            root.appendChild (section, nullptr);
-        }
-        standIn = root.toXmlString().toStdString();
-        manager.entries.push_back ({"Default_preset", "Default.preset", standIn.c_str(), (juce::int64)standIn.size()});
-    }
+    auto& manager = processor.presetManager;
 
     const auto xml = juce::parseXML (manager.getEmbeddedText ("Default.preset"));
     ASSERT_NE (xml, nullptr);
@@ -149,11 +126,10 @@ TEST (FactoryPresets, DefaultReplacesBothTrees)
 TEST (FactoryPresets, EveryEmbeddedFactoryPresetLoads)
 {
     int size = 0;
-    if (BinaryData::getNamedResource ("Default_preset", size) == nullptr)
-        GTEST_SKIP() << "the factory presets are not embedded yet";
+    ASSERT_NE (BinaryData::getNamedResource ("Default_preset", size), nullptr) << "the factory presets are embedded";
 
     PluginProcessor processor;
-    kwstate::PresetManager manager (processor.parameters, processor.parametersNA);
+    auto& manager = processor.presetManager;
     const auto& names = manager.appSettings->factoryPresetNames;
     ASSERT_EQ (names.size(), ApplicationSettings::kNumFactoryPresets);
 
@@ -190,7 +166,7 @@ TEST (PresetRoundTrip, EveryParameterOfBothRealTreesComesBack)
     // The processor points the shared settings at the user's preset folder; redirect them afterwards.
     PluginProcessor processor;
     settings->presetDirectory = folder;
-    kwstate::PresetManager manager (processor.parameters, processor.parametersNA);
+    auto& manager = processor.presetManager;
 
     juce::Random random (20261216);
     for (auto* apvts : {&processor.parameters, &processor.parametersNA})

@@ -50,10 +50,14 @@ public:
         toUpdate.store (true);
     }
 
-    /** Requested delay in samples. Any thread. */
-    int getDelaySamples() const { return delaySamples.load(); }
+    /** Requested delay in samples; process applies it from its next call on. Any thread. */
+    int getRequestedDelaySamples() const { return delaySamples.load(); }
 
-    /** Delays the block in place; a delay of 0 samples leaves it untouched. Audio thread. */
+    /** The delay in samples that the last process applied (clamped to the line's maximum). Audio thread. */
+    int getAppliedDelaySamples() const noexcept { return currentDelay; }
+
+    /** Takes the latest requested delay, then delays the block in place by it; a delay of 0 samples leaves the
+        block untouched. Audio thread. */
     void process (juce::AudioBuffer<T>& buffer)
     {
         if (toUpdate.exchange (false))

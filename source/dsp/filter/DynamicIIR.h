@@ -1,12 +1,12 @@
 #pragma once
 
 #include "dsp/SampleRate.h"
+#include "dsp/compressor/CrestTime.h"
 #include "dsp/compressor/Follower.h"
 #include "dsp/compressor/GainComputer.h"
 #include "dsp/compressor/RMSTracker.h"
 #include "dsp/filter/Empty.h"
 #include "dsp/filter/IIR.h"
-#include "engine/OrvaneParaHandler.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
@@ -23,7 +23,8 @@ namespace kwdsp::filter
     of block mean squares measures its level; a soft-knee gain computer turns the level into
     a gain reduction, which an attack/release follower smooths. "DUCK" lowers the band's
     base gain by the smoothed reduction, "BOOM" raises it; the result is held within ±30 dB.
-    Two handlers can derive the attack and release times from the side chain's crest.
+    With automatic attack (release) on, the follower takes its time from the crest of the side
+    chain's dynamics, computed here every sub-block; otherwise it takes the manual time.
 
     Everything steps once per sub-block; only the main filter's coefficients ramp per sample
     (in high-quality mode).
@@ -80,16 +81,19 @@ public:
         }
 
         currentDynamicON = dynamicON.load();
+        currentAutoAttack = autoAttack.load();
+        currentAutoRelease = autoRelease.load();
         if (currentDynamicON)
         {
             currentHQ = isHQ.load();
             computer.updateIfPending();
             tracker.updateWindow();
+            if (! currentAutoAttack)
+                applyAttack (manualAttack.load());
+            if (! currentAutoRelease)
+                applyRelease (manualRelease.load());
             follower.updateIfPending();
         }
-
-        currentAutoAttack = autoAttack.load();
-        currentAutoRelease = autoRelease.load();
     }
 
     /** One sub-block of a dynamic band: side-chain level, reduction, follower and the main
@@ -113,11 +117,13 @@ public:
 
         if (currentAutoAttack || currentAutoRelease)
         {
+            // The computed times act in this very sub-block: the output never waits for another thread.
             const auto peakDb = peakLevelDb (sideInput);
             if (currentAutoAttack)
-                attackHandler.updateAutoValue (peakDb, static_cast<float> (reduction));
+                applyAttack (static_cast<T> (attackTime.update (peakDb, static_cast<float> (reduction))));
             if (currentAutoRelease)
-                releaseHandler.updateAutoValue (peakDb, static_cast<float> (reduction));
+                applyRelease (static_cast<T> (releaseTime.update (peakDb, static_cast<float> (reduction))));
+            follower.updateIfPending();
         }
 
         const auto smoothed = follower.process (reduction);
@@ -142,10 +148,10 @@ public:
     void setRatio (T v) { computer.setRatio (v); }
     /** Half the knee width in dB. */
     void setKneeWidth (T v) { computer.setKneeWidth (v); }
-    /** Follower attack time in ms. */
-    void setAttack (T ms) { follower.setAttack (ms); }
-    /** Follower release time in ms. */
-    void setRelease (T ms) { follower.setRelease (ms); }
+    /** Manual attack time in ms, used while automatic attack is off. */
+    void setAttack (T ms) { manualAttack.store (ms); }
+    /** Manual release time in ms, used while automatic release is off. */
+    void setRelease (T ms) { manualRelease.store (ms); }
     void setDynamicON (bool on) { dynamicON.store (on); }
     void setAutoAttack (bool on) { autoAttack.store (on); }
     void setAutoRelease (bool on) { autoRelease.store (on); }
@@ -167,10 +173,17 @@ public:
     Empty<T>& getTargetFilter() noexcept { return targetFilter; }
     compressor::RMSTracker<T, false>& getTracker() noexcept { return tracker; }
     const compressor::GainComputer<T>& getComputer() const noexcept { return computer; }
-    kwp::OrvaneParaHandler& getAttackHandler() noexcept { return attackHandler; }
-    kwp::OrvaneParaHandler& getReleaseHandler() noexcept { return releaseHandler; }
-    T getAttack() const { return follower.getAttack(); }
-    T getRelease() const { return follower.getRelease(); }
+    /** The crest measures behind the automatic times; their settings may be set from any thread. */
+    compressor::CrestTime& getAttackTime() noexcept { return attackTime; }
+    compressor::CrestTime& getReleaseTime() noexcept { return releaseTime; }
+    /** The manual attack and release times in ms. Any thread. */
+    T getAttack() const { return manualAttack.load(); }
+    T getRelease() const { return manualRelease.load(); }
+    /** The attack and release times the follower uses now, in ms. Any thread. */
+    T getFollowerAttack() const { return follower.getAttack(); }
+    T getFollowerRelease() const { return follower.getRelease(); }
+    bool getCurrentAutoAttack() const noexcept { return currentAutoAttack; }
+    bool getCurrentAutoRelease() const noexcept { return currentAutoRelease; }
     T getSavedAttack() const { return savedAttack.load(); }
     T getSavedRelease() const { return savedRelease.load(); }
     bool getCurrentDynamicON() const noexcept { return currentDynamicON; }
@@ -178,6 +191,24 @@ public:
     T getFollowerState() const noexcept { return follower.getState(); }
 
 private:
+    // Hands a time to the follower only when it changed; the follower redesigns at its next updateIfPending.
+    void applyAttack (T ms)
+    {
+        if (ms != followerAttack)
+        {
+            followerAttack = ms;
+            follower.setAttack (ms);
+        }
+    }
+    void applyRelease (T ms)
+    {
+        if (ms != followerRelease)
+        {
+            followerRelease = ms;
+            follower.setRelease (ms);
+        }
+    }
+
     /** Peak of the unfiltered side input in dB, in single precision, floored at -240 dB. */
     static float peakLevelDb (const juce::AudioBuffer<T>& block)
     {
@@ -206,16 +237,18 @@ private:
     Empty<T>& targetFilter; // kept for the display; the audio path never reads it
 
     // any thread: atomic
+    std::atomic<T> manualAttack{T (1)}, manualRelease{T (1)};
     std::atomic<T> savedAttack{T (1)}, savedRelease{T (1)};
     std::atomic<bool> dynamicON{false}, autoAttack{false}, autoRelease{false}, isHQ{false}, isBoom{false};
     std::atomic<int> filterStructure{0};
 
-    // audio thread: copies taken once per sub-block
+    // audio thread: copies taken once per sub-block, and the times last handed to the follower
     bool currentDynamicON = false, currentAutoAttack = false, currentAutoRelease = false, currentHQ = false;
     int currentFilterStructure = 0;
+    T followerAttack = T (-1), followerRelease = T (-1);
 
-    // bound by the controller on the message thread; updated from the audio thread
-    kwp::OrvaneParaHandler attackHandler, releaseHandler;
+    // settings on any thread, stepped on the audio thread
+    compressor::CrestTime attackTime, releaseTime;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DynamicIIR)
 };

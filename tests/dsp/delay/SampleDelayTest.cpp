@@ -40,7 +40,7 @@ TEST (SampleDelay, MovesAnImpulseByTheDelayInSamples)
     EXPECT_EQ (impulsePosition (d, 64, 1024), 0); // no delay: untouched
 
     d.setDelay (0.01);
-    EXPECT_EQ (d.getDelaySamples(), 480);
+    EXPECT_EQ (d.getRequestedDelaySamples(), 480);
     EXPECT_EQ (impulsePosition (d, 64, 1024), 480);
 
     d.setDelay (0.0005); // 24 samples
@@ -49,7 +49,7 @@ TEST (SampleDelay, MovesAnImpulseByTheDelayInSamples)
 
     // A new sample rate converts the requested time again.
     d.prepare ({96000.0, 64, 2});
-    EXPECT_EQ (d.getDelaySamples(), 48);
+    EXPECT_EQ (d.getRequestedDelaySamples(), 48);
 }
 
 TEST (SampleDelay, DelayIsLimitedToTheLineMaximum)
@@ -75,10 +75,12 @@ TEST (SampleDelay, OutputIsTheInputOfDelaySamplesAgoAcrossBlocksAndDelayChanges)
     const Step steps[] = { { 37, 100, 5 }, { 5, 64, 3 }, { 0, 13, 4 }, { 199, 150, 4 }, { 1, 1, 50 } };
 
     double next = 1.0; // input value of sample n is n + 1, so a zero always means "before the first sample"
+    int applied = 0;
     for (const auto& step : steps)
     {
         d.setDelay (step.delay / 48000.0 + 1.0e-9);
-        ASSERT_EQ (d.getDelaySamples(), step.delay);
+        ASSERT_EQ (d.getRequestedDelaySamples(), step.delay);
+        EXPECT_EQ (d.getAppliedDelaySamples(), applied) << "a request only applies from the next block";
         for (int block = 0; block < step.blocks; ++block)
         {
             juce::AudioBuffer<double> b (2, step.blockSize);
@@ -88,6 +90,8 @@ TEST (SampleDelay, OutputIsTheInputOfDelaySamplesAgoAcrossBlocksAndDelayChanges)
                 b.setSample (1, i, -(next + i));
             }
             d.process (b);
+            applied = d.getAppliedDelaySamples();
+            ASSERT_EQ (applied, step.delay);
             for (int i = 0; i < step.blockSize; ++i)
             {
                 const double expected = std::max (0.0, next + i - step.delay);

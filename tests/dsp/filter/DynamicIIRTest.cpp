@@ -1,7 +1,6 @@
 #include "dsp/filter/DynamicIIR.h"
 
 #include <gtest/gtest.h>
-#include <juce_events/juce_events.h>
 
 #include <cmath>
 #include <memory>
@@ -268,34 +267,34 @@ TEST (DynamicIIR, ChangesWaitWhileDynamicsAreOff)
     EXPECT_GT (rig.band->getFollowerState(), 10.0);
 }
 
-TEST (DynamicIIR, AutomaticAttackPublishesATimeFromTheSideChain)
+// The band computes its automatic time itself and the follower uses it in the same sub-block; the manual time
+// comes back the moment automatic mode ends. Nothing waits for another thread.
+TEST (DynamicIIR, AutomaticAttackActsInTheSubBlockThatComputesIt)
 {
-    const juce::NormalisableRange<float> times{5.f, 4000.f, 0.1f, 0.30103f};
-    juce::AudioParameterFloat time{juce::ParameterID{"attack00", 1}, "Attack", times, 100.f};
-    juce::AudioParameterFloat targetTime{juce::ParameterID{"targetAttackParam00", 1}, "Target Attack", times, 100.f};
-    juce::AudioParameterFloat peak{juce::ParameterID{"attackPeakSmoothParam00", 1}, "Peak", {0.f, 1.f, 0.001f}, 0.f};
-    juce::AudioParameterFloat rms{juce::ParameterID{"attackRmsSmoothParam00", 1}, "Rms", {0.f, 1.f, 0.001f}, 0.f};
-    juce::AudioParameterFloat mix{juce::ParameterID{"attackMixParam00", 1}, "Mix", {0.f, 1.f, 0.01f}, 0.f};
-    juce::AudioParameterChoice choice{juce::ParameterID{"autoAttack00", 1}, "Auto Attack", {"DIRECT", "AUTO"}, 1};
-
-    kwp::CrestFreqManager manager;
-    manager.setGroups ({{"Attack", 4}, {"Release", 4}});
     Rig rig;
-    rig.band->getAttackHandler().setParams (manager, "Attack", &time, &targetTime, &peak, &rms, &mix, &choice);
-    targetTime.setValueNotifyingHost (targetTime.convertTo0to1 (10.f));
-    mix.setValueNotifyingHost (1.f);
+    auto& crest = rig.band->getAttackTime();
+    crest.setBase (100.f);
+    crest.setTarget (10.f);
+    crest.setMix (1.f);
+    rig.band->setAttack (250.0);
 
     rig.band->setAutoAttack (true);
     rig.band->setThreshold (-40.0);
     rig.band->setRatio (10.0);
     rig.sideSine.amplitude = 1.0;
-    rig.run (3);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-
+    for (int step = 0; step < 3; ++step)
+    {
+        rig.run (1);
+        EXPECT_EQ (rig.band->getFollowerAttack(), static_cast<double> (crest.getTime())) << "step " << step;
+    }
     // a reduction rising faster than its smoothed track pulls the time from 100 ms toward 10 ms
-    EXPECT_LT (time.get(), 99.f);
-    EXPECT_GE (time.get(), 10.f);
-    EXPECT_NEAR (time.get(), rig.band->getAttackHandler().getAutoValue(), 0.06f);
+    EXPECT_LT (crest.getTime(), 99.f);
+    EXPECT_GE (crest.getTime(), 10.f);
+    EXPECT_EQ (rig.band->getAttack(), 250.0) << "the manual time is kept";
+
+    rig.band->setAutoAttack (false);
+    rig.run (1);
+    EXPECT_EQ (rig.band->getFollowerAttack(), 250.0);
 }
 
 TEST (DynamicIIR, SavedTimesAreKeptApart)

@@ -1,0 +1,1 @@
+#include "dsp/compressor/CrestTime.h"
