@@ -90,6 +90,41 @@ TEST (PluginProcessor, ReportsLatencyAndDelaysTheInputByIt)
         EXPECT_NEAR (out[i], i == 628 ? 1.0f : 0.0f, 1e-6f) << i;
 }
 
+// Hosts read the latency right after prepareToPlay: it is there before any message is handled, for every
+// look-ahead and latency mode: the look-ahead in whole samples plus one 1 ms sub-block unless zero latency is on.
+TEST (PluginProcessor, LatencyIsReportedInsidePrepare)
+{
+    for (const double rate : { 44100.0, 48000.0, 96000.0 })
+        for (const float lookaheadMs : { 0.0f, 0.1f, 1.0f, 10.0f, 20.0f })
+            for (const bool zeroLatency : { false, true })
+            {
+                PluginProcessor p;
+                setPlain (p.parameters, "dyn_lookahead", lookaheadMs);
+                setPlain (p.parameters, "zero_latency", zeroLatency ? 1.0f : 0.0f);
+                p.prepareToPlay (rate, 256);
+                const auto lookahead = (int) std::floor (rate * (double) lookaheadMs / 1000.0 + 1.0e-9);
+                const auto subBlock = (int) std::floor (rate / 1000.0);
+                EXPECT_EQ (p.getLatencySamples(), lookahead + (zeroLatency ? 0 : subBlock))
+                    << rate << " Hz, " << lookaheadMs << " ms, zero latency " << zeroLatency;
+            }
+}
+
+// A latency-changing parameter moved while playing reaches the host from the message thread, without a new
+// prepare; the audio thread never reports anything itself.
+TEST (PluginProcessor, ALatencyChangeIsReportedFromTheMessageThread)
+{
+    PluginProcessor p;
+    prepareStereo (p, 48000.0, 512);
+    ASSERT_EQ (p.getLatencySamples(), 480 + 48);
+    setPlain (p.parameters, "dyn_lookahead", 5.0f);
+    EXPECT_EQ (p.getLatencySamples(), 480 + 48) << "nothing reported from inside the listener";
+    runMessages (100);
+    EXPECT_EQ (p.getLatencySamples(), 240 + 48);
+    setPlain (p.parameters, "zero_latency", 1.0f);
+    runMessages (100);
+    EXPECT_EQ (p.getLatencySamples(), 240);
+}
+
 TEST (PluginProcessor, LongerBlockThanPreparedIsProcessedWhole)
 {
     PluginProcessor p;

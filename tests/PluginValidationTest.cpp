@@ -391,6 +391,36 @@ TEST_P (PluginValidation, ParameterFuzzDuringProcessingGivesFiniteOutput)
     }
 }
 
+// The plugin reports its latency inside prepareToPlay. An LV2 host reads it from the latency port, which the first
+// block writes; JUCE's VST3 host reads it before activating the plugin (which is when prepareToPlay runs) and then
+// takes the plugin's restart request from its message loop, without a block processed.
+TEST_P (PluginValidation, LatencyIsReportedRightAfterPrepare)
+{
+    struct Case
+    {
+        double rate;
+        int expected;
+    };
+    for (const auto c : { Case { 48000.0, 480 + 48 }, Case { 96000.0, 960 + 96 }, Case { 44100.0, 441 + 44 } })
+    {
+        plugin().enableAllBuses();
+        plugin().prepareToPlay (c.rate, 512);
+        if (GetParam() == BundleFormat::lv2)
+        {
+            auto buffer = makeHostBuffer (plugin(), 512);
+            juce::MidiBuffer midi;
+            plugin().processBlock (buffer, midi);
+        }
+        else
+        {
+            for (int attempt = 0; attempt < 100 && plugin().getLatencySamples() != c.expected; ++attempt)
+                pumpMessages (10);
+        }
+        EXPECT_EQ (plugin().getLatencySamples(), c.expected) << c.rate << " Hz";
+        plugin().releaseResources();
+    }
+}
+
 TEST_P (PluginValidation, ReportedLatencyEqualsTheMeasuredImpulseDelay)
 {
     // Default state: every band bypassed, so the output is the input delayed by the latency alone.

@@ -113,6 +113,8 @@ FiltersAttach<FloatType>::~FiltersAttach()
 template <typename FloatType>
 void FiltersAttach<FloatType>::parameterChanged (const juce::String& parameterID, float v)
 {
+    if (ParaUpdater::isAnnouncing())
+        return; // the engine took this value when it was set
     const auto band = parameterID.getTrailingIntValue();
     if (band < 0 || band >= static_cast<int> (kBands))
         return;

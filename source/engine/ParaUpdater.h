@@ -51,9 +51,16 @@ public:
     void cancel() noexcept { pending.store (false); }
 
     bool isPending() const noexcept { return pending.load(); }
+
+    /** True while this thread announces a value set earlier. The engine's listeners ignore such announcements: the
+        engine took the value when it was set, and taking it again (a redesign, a restarted ramp) would make the
+        output depend on when the message thread ran. */
+    static bool isAnnouncing() noexcept { return announcing; }
     juce::RangedAudioParameter* getParameter() const noexcept { return parameter; }
 
 private:
+    static thread_local bool announcing;
+
     juce::RangedAudioParameter* const parameter; // set once
     std::atomic<bool> pending { false };         // any thread
 

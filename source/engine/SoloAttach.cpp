@@ -49,6 +49,8 @@ SoloAttach<FloatType>::~SoloAttach()
 template <typename FloatType>
 void SoloAttach<FloatType>::parameterChanged (const juce::String& parameterID, float v)
 {
+    if (ParaUpdater::isAnnouncing())
+        return; // the engine took this value when it was set
     const auto band = parameterID.getTrailingIntValue();
     if (band < 0 || band >= static_cast<int> (kBands))
         return;

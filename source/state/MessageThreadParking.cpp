@@ -10,8 +10,11 @@ MessageThreadParking::~MessageThreadParking()
 
 void MessageThreadParking::park()
 {
+    // On the message thread, or holding it through a message-manager lock (JUCE's VST3 wrapper on Linux releases
+    // the plugin so), nothing else can run a callback meanwhile, and a parking request could not be answered.
     auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-    if (messageManager == nullptr || messageManager->isThisTheMessageThread() || events != nullptr)
+    if (messageManager == nullptr || messageManager->isThisTheMessageThread()
+        || messageManager->currentThreadHasLockedMessageManager() || events != nullptr)
         return;
 
     events = std::make_shared<Events>();

@@ -23,7 +23,8 @@ public:
     MessageThreadParking() = default;
     ~MessageThreadParking();
 
-    /** Parks the message thread unless called on it, or when there is none. */
+    /** Parks the message thread unless called on it, by a thread that holds the message-manager lock, or when
+        there is none. */
     void park();
 
     static constexpr int kParkTimeoutMs = 2000;

@@ -1,0 +1,106 @@
+// The output depends on the input and the parameter values only, never on when the message thread runs: fresh
+// instances fed the same audio and the same automation give the same samples whether the message loop runs after
+// every block, after every 25th block or never. Automatic attack and release, the side-chain link, flux, solo and
+// the latency modes all act during the render.
+
+#include <gtest/gtest.h>
+
+#include "AudioThreadScenario.h"
+
+#include <cmath>
+#include <vector>
+
+using orvane_test::AudioThreadScenario;
+
+namespace
+{
+constexpr int kBlock = AudioThreadScenario::kBlock;
+constexpr int kBlocks = 188; // 2 s at 48 kHz
+
+struct Automation
+{
+    int block;
+    const char* id;
+    float value;
+};
+
+std::vector<Automation> automation()
+{
+    std::vector<Automation> list = {
+        { 10, "flux00", 0.2f },       { 20, "freq00", 200.0f },      { 30, "autoAttack01", 0.0f },
+        { 40, "solo03", 1.0f },       { 50, "side_solo05", 1.0f },   { 70, "dyn_lookahead", 15.0f },
+        { 80, "zero_latency", 1.0f }, { 90, "zero_latency", 0.0f },  { 100, "autoAttack01", 1.0f },
+        { 120, "flux04", 0.9f },      { 160, "side_solo05", 0.0f },  { 170, "Q06", 3.0f },
+        { 175, "autoRelease07", 0.0f },
+    };
+    for (int block = 110; block < 150; ++block)
+        list.push_back ({ block, "freq02", 150.0f * std::pow (1.05f, (float) (block - 110)) });
+    return list;
+}
+
+/** Main and side-chain noise in bursts of alternating level, so the dynamics and their automatic times move. */
+void fillInput (juce::AudioBuffer<double>& buffer, int block, juce::Random& random)
+{
+    for (int i = 0; i < kBlock; ++i)
+    {
+        const auto n = block * kBlock + i;
+        const auto level = (n / 12000) % 2 == 0 ? 0.5 : 0.05;
+        for (int ch = 0; ch < 4; ++ch)
+            buffer.setSample (ch, i, level * (2.0 * random.nextDouble() - 1.0));
+    }
+}
+
+/** Renders the session in a fresh instance, running the message loop after every pumpEvery-th block (never for 0). */
+std::vector<double> render (int pumpEvery)
+{
+    PluginProcessor p;
+    AudioThreadScenario::prepare (p, true);
+    p.controller.isEditorOn.store (false);
+
+    const auto changes = automation();
+    juce::Random random (2026);
+    juce::AudioBuffer<double> buffer (4, kBlock);
+    juce::MidiBuffer midi;
+    std::vector<double> out;
+    out.reserve ((size_t) (2 * kBlocks * kBlock));
+    for (int block = 0; block < kBlocks; ++block)
+    {
+        // A host delivers automation just before the block it belongs to, on the audio thread.
+        for (const auto& change : changes)
+            if (change.block == block)
+                orvane_test::setPlain (p.parameters, change.id, change.value);
+        fillInput (buffer, block, random);
+        p.processBlock (buffer, midi);
+        for (int ch = 0; ch < 2; ++ch)
+            out.insert (out.end(), buffer.getReadPointer (ch), buffer.getReadPointer (ch) + kBlock);
+        if (pumpEvery > 0 && block % pumpEvery == pumpEvery - 1)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+    return out;
+}
+} // namespace
+
+TEST (Determinism, OutputDoesNotDependOnWhenTheMessageThreadRuns)
+{
+    const auto everyBlock = render (1);
+    double energy = 0.0;
+    for (const auto x : everyBlock)
+        energy += x * x;
+    ASSERT_GT (energy, 0.0);
+
+    for (const int pumpEvery : { 25, 0 })
+    {
+        const auto other = render (pumpEvery);
+        ASSERT_EQ (other.size(), everyBlock.size());
+        double worst = 0.0;
+        size_t at = 0;
+        for (size_t i = 0; i < other.size(); ++i)
+            if (const auto d = std::abs (other[i] - everyBlock[i]); d > worst)
+            {
+                worst = d;
+                at = i;
+            }
+        EXPECT_LE (worst, 1.0e-12) << "message loop every " << pumpEvery << " blocks (0: never); worst at block "
+                                   << at / (size_t) (2 * kBlock);
+    }
+}
