@@ -3,7 +3,7 @@
 namespace kwgui
 {
 template <bool kNotifyButton>
-ButtonCusAttachment<kNotifyButton>::ButtonCusAttachment (const juce::AudioProcessorValueTreeState& tree,
+ButtonCusAttachment<kNotifyButton>::ButtonCusAttachment (juce::AudioProcessorValueTreeState& tree,
                                                          const juce::String& parameterID, juce::Button& b)
     : button (b), attachment (ParameterAttachment::forTree (tree, parameterID, [this] (float v) { setValue (v); }))
 {

@@ -16,7 +16,7 @@ template <bool kNotifyButton>
 class ButtonCusAttachment final : private juce::Button::Listener
 {
 public:
-    ButtonCusAttachment (const juce::AudioProcessorValueTreeState& tree, const juce::String& parameterID,
+    ButtonCusAttachment (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterID,
                          juce::Button& button);
     ~ButtonCusAttachment() override;
 

@@ -2,7 +2,7 @@
 
 namespace kwgui
 {
-ComboBoxAttachment::ComboBoxAttachment (const juce::AudioProcessorValueTreeState& tree, const juce::String& parameterID,
+ComboBoxAttachment::ComboBoxAttachment (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterID,
                                         juce::ComboBox& box)
     : comboBox (box), attachment (ParameterAttachment::forTree (tree, parameterID, [this] (float v) { setValue (v); }))
 {

@@ -13,8 +13,7 @@ namespace kwgui
 class ComboBoxAttachment final : private juce::ComboBox::Listener
 {
 public:
-    ComboBoxAttachment (const juce::AudioProcessorValueTreeState& tree, const juce::String& parameterID,
-                        juce::ComboBox& box);
+    ComboBoxAttachment (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterID, juce::ComboBox& box);
     ~ComboBoxAttachment() override;
 
     bool isBound() const { return attachment != nullptr; }

@@ -77,9 +77,16 @@ private:
     bool hasHoles = false;
 };
 
+namespace
+{
+// The message thread as last seen by a DeferredUpdate being built (always there). JUCE's own test takes a mutex.
+std::atomic<juce::Thread::ThreadID> messageThreadID{nullptr};
+} // namespace
+
 DeferredUpdate::DeferredUpdate (std::function<void()> updateToRun) : update (std::move (updateToRun))
 {
     JUCE_ASSERT_MESSAGE_THREAD
+    messageThreadID.store (juce::Thread::getCurrentThreadId());
     DeferredUpdatePoll::join (this);
 }
 
@@ -92,9 +99,9 @@ DeferredUpdate::~DeferredUpdate()
 
 bool DeferredUpdate::isMessageThread() noexcept
 {
-    // getInstanceWithoutCreating reads a pointer and isThisTheMessageThread compares thread ids: no lock.
-    const auto* mm = juce::MessageManager::getInstanceWithoutCreating();
-    return mm != nullptr && mm->isThisTheMessageThread();
+    // A thread id (pthread_self) against an atomic: no lock, no system call. Should the host ever move its
+    // message thread, requests from the new one are still served, by the poll instead of at once.
+    return juce::Thread::getCurrentThreadId() == messageThreadID.load();
 }
 
 void DeferredUpdate::request() noexcept

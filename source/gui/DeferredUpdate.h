@@ -33,7 +33,8 @@ public:
     /** Whether a request waits for its run. Any thread. */
     bool isPending() const noexcept { return pending.load(); }
 
-    /** Whether the calling thread is the message thread; never blocks or allocates. Any thread. */
+    /** Whether the calling thread is the message thread that built the DeferredUpdates; no lock, no allocation
+        (JUCE's own test takes a mutex). Any thread. */
     static bool isMessageThread() noexcept;
 
     /** The interval of the shared poll that picks up requests made off the message thread. */

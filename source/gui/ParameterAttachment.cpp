@@ -6,18 +6,31 @@ ParameterAttachment::ParameterAttachment (juce::RangedAudioParameter& parameterT
                                           std::function<void (float)> setterToUse, juce::UndoManager* um)
     : parameter (parameterToUse), undoManager (um), setter (std::move (setterToUse))
 {
-    lastValue.store (parameter.getValue());
+    lastValue.store (parameter.convertFrom0to1 (parameter.getValue()));
     parameter.addListener (this);
+}
+
+ParameterAttachment::ParameterAttachment (juce::AudioProcessorValueTreeState& treeToUse,
+                                          juce::RangedAudioParameter& parameterToUse,
+                                          std::function<void (float)> setterToUse)
+    : parameter (parameterToUse), tree (&treeToUse), undoManager (treeToUse.undoManager),
+      setter (std::move (setterToUse))
+{
+    lastValue.store (parameter.convertFrom0to1 (parameter.getValue()));
+    tree->addParameterListener (parameter.paramID, this);
 }
 
 ParameterAttachment::~ParameterAttachment()
 {
-    // Once this returns no callback is running or can start: the parameter calls listeners under its lock.
-    parameter.removeListener (this);
+    // Once this returns no callback is running or can start: both lists call their listeners under a lock.
+    if (tree != nullptr)
+        tree->removeParameterListener (parameter.paramID, this);
+    else
+        parameter.removeListener (this);
     update.cancel();
 }
 
-std::unique_ptr<ParameterAttachment> ParameterAttachment::forTree (const juce::AudioProcessorValueTreeState& tree,
+std::unique_ptr<ParameterAttachment> ParameterAttachment::forTree (juce::AudioProcessorValueTreeState& tree,
                                                                    const juce::String& parameterID,
                                                                    std::function<void (float)> setter)
 {
@@ -25,12 +38,12 @@ std::unique_ptr<ParameterAttachment> ParameterAttachment::forTree (const juce::A
     jassert (p != nullptr); // an identifier that names no parameter of this tree
     if (p == nullptr)
         return {};
-    return std::make_unique<ParameterAttachment> (*p, std::move (setter), tree.undoManager);
+    return std::unique_ptr<ParameterAttachment> (new ParameterAttachment (tree, *p, std::move (setter)));
 }
 
 void ParameterAttachment::sendInitialUpdate()
 {
-    parameterValueChanged (parameter.getParameterIndex(), parameter.getValue());
+    take (parameter.convertFrom0to1 (parameter.getValue()));
 }
 
 void ParameterAttachment::setValueAsCompleteGesture (float newPlainValue)
@@ -65,7 +78,17 @@ void ParameterAttachment::endGesture()
 
 void ParameterAttachment::parameterValueChanged (int, float newValue)
 {
-    lastValue.store (newValue);
+    take (parameter.convertFrom0to1 (newValue));
+}
+
+void ParameterAttachment::parameterChanged (const juce::String&, float newPlainValue)
+{
+    take (newPlainValue);
+}
+
+void ParameterAttachment::take (float plainValue)
+{
+    lastValue.store (plainValue);
     if (DeferredUpdate::isMessageThread())
     {
         update.cancel();
@@ -80,6 +103,6 @@ void ParameterAttachment::parameterValueChanged (int, float newValue)
 void ParameterAttachment::deliver()
 {
     if (setter)
-        setter (parameter.convertFrom0to1 (lastValue.load()));
+        setter (lastValue.load());
 }
 } // namespace kwgui

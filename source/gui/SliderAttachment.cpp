@@ -37,7 +37,7 @@ juce::NormalisableRange<double> sliderRangeOf (const juce::RangedAudioParameter&
 }
 } // namespace
 
-SliderAttachment::SliderAttachment (const juce::AudioProcessorValueTreeState& tree, const juce::String& parameterID,
+SliderAttachment::SliderAttachment (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterID,
                                     juce::Slider& s)
     : slider (s), attachment (ParameterAttachment::forTree (tree, parameterID, [this] (float v) { setValue (v); }))
 {

@@ -15,8 +15,7 @@ namespace kwgui
 class SliderAttachment final : private juce::Slider::Listener
 {
 public:
-    SliderAttachment (const juce::AudioProcessorValueTreeState& tree, const juce::String& parameterID,
-                      juce::Slider& slider);
+    SliderAttachment (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterID, juce::Slider& slider);
     ~SliderAttachment() override;
 
     bool isBound() const { return attachment != nullptr; }

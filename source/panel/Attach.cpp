@@ -6,7 +6,7 @@ namespace
 {
 template <typename Attachment, typename Control>
 void attachAll (const std::vector<Control*>& controls, const std::vector<std::string>& ids,
-                const juce::AudioProcessorValueTreeState& tree, juce::OwnedArray<Attachment>& attachments)
+                juce::AudioProcessorValueTreeState& tree, juce::OwnedArray<Attachment>& attachments)
 {
     jassert (controls.size() == ids.size());
     for (size_t i = 0; i < std::min (controls.size(), ids.size()); ++i)
@@ -21,26 +21,25 @@ void attachAll (const std::vector<Control*>& controls, const std::vector<std::st
 } // namespace
 
 void attach (const std::vector<juce::Button*>& controls, const std::vector<std::string>& ids,
-             const juce::AudioProcessorValueTreeState& tree,
-             juce::OwnedArray<kwgui::ButtonCusAttachment<false>>& attachments)
+             juce::AudioProcessorValueTreeState& tree, juce::OwnedArray<kwgui::ButtonCusAttachment<false>>& attachments)
 {
     attachAll (controls, ids, tree, attachments);
 }
 
 void attach (const std::vector<juce::ComboBox*>& controls, const std::vector<std::string>& ids,
-             const juce::AudioProcessorValueTreeState& tree, juce::OwnedArray<kwgui::ComboBoxAttachment>& attachments)
+             juce::AudioProcessorValueTreeState& tree, juce::OwnedArray<kwgui::ComboBoxAttachment>& attachments)
 {
     attachAll (controls, ids, tree, attachments);
 }
 
 void attach (const std::vector<juce::Slider*>& controls, const std::vector<std::string>& ids,
-             const juce::AudioProcessorValueTreeState& tree, juce::OwnedArray<kwgui::SliderAttachment>& attachments)
+             juce::AudioProcessorValueTreeState& tree, juce::OwnedArray<kwgui::SliderAttachment>& attachments)
 {
     attachAll (controls, ids, tree, attachments);
 }
 
 void attach (const std::vector<juce::Button*>& controls, const std::vector<std::string>& ids,
-             const juce::AudioProcessorValueTreeState& tree, juce::OwnedArray<kwgui::ButtonAttachment>& attachments)
+             juce::AudioProcessorValueTreeState& tree, juce::OwnedArray<kwgui::ButtonAttachment>& attachments)
 {
     attachAll (controls, ids, tree, attachments);
 }

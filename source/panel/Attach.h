@@ -16,12 +16,12 @@ namespace kwpanel
     null or whose identifier names no parameter of the tree are skipped (asserted in debug builds), as are
     controls without an identifier. Message thread. */
 void attach (const std::vector<juce::Button*>& controls, const std::vector<std::string>& ids,
-             const juce::AudioProcessorValueTreeState& tree,
+             juce::AudioProcessorValueTreeState& tree,
              juce::OwnedArray<kwgui::ButtonCusAttachment<false>>& attachments);
 void attach (const std::vector<juce::ComboBox*>& controls, const std::vector<std::string>& ids,
-             const juce::AudioProcessorValueTreeState& tree, juce::OwnedArray<kwgui::ComboBoxAttachment>& attachments);
+             juce::AudioProcessorValueTreeState& tree, juce::OwnedArray<kwgui::ComboBoxAttachment>& attachments);
 void attach (const std::vector<juce::Slider*>& controls, const std::vector<std::string>& ids,
-             const juce::AudioProcessorValueTreeState& tree, juce::OwnedArray<kwgui::SliderAttachment>& attachments);
+             juce::AudioProcessorValueTreeState& tree, juce::OwnedArray<kwgui::SliderAttachment>& attachments);
 void attach (const std::vector<juce::Button*>& controls, const std::vector<std::string>& ids,
-             const juce::AudioProcessorValueTreeState& tree, juce::OwnedArray<kwgui::ButtonAttachment>& attachments);
+             juce::AudioProcessorValueTreeState& tree, juce::OwnedArray<kwgui::ButtonAttachment>& attachments);
 } // namespace kwpanel

@@ -7,8 +7,8 @@ namespace kwpanel
 void ConflictGradient::fill (juce::ColourGradient& gradient, float left, float right, juce::Colour colour,
                              const std::array<float, kConflictNum>& shown)
 {
-    gradient.point1 = { left, 0.0f };
-    gradient.point2 = { right, 0.0f };
+    gradient.point1 = {left, 0.0f};
+    gradient.point2 = {right, 0.0f};
     gradient.isRadial = false;
     gradient.clearColours();
 

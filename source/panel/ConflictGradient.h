@@ -25,7 +25,7 @@ public:
     template <typename FloatType>
     static void update (kwdsp::analyzer::ConflictAnalyzer<FloatType>& analyzer, juce::ColourGradient& gradient)
     {
-        std::array<float, kConflictNum> shown {};
+        std::array<float, kConflictNum> shown{};
         analyzer.takeConflicts (shown);
         fill (gradient, analyzer.getLeft(), analyzer.getRight(), juce::Colours::red, shown);
     }

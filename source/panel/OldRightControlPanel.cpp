@@ -69,15 +69,13 @@ OldRightControlPanel::~OldRightControlPanel()
         s->getSlider().onDragEnd = nullptr;
     }
     linkAttachment.reset();
-    autoReleaseAttachment.reset();
-    autoAttackAttachment.reset();
     sliderAttachments.clear();
 }
 
 kwp::OrvaneParaHandler& OldRightControlPanel::timeHandler (bool attack) const
 {
-    auto& filter = processorRef.controller.filters[bandIdx];
-    return attack ? filter.getAttackHandler() : filter.getReleaseHandler();
+    auto& controller = processorRef.controller;
+    return attack ? controller.attackHandlers[bandIdx] : controller.releaseHandlers[bandIdx];
 }
 
 void OldRightControlPanel::writeAutoTime (kwgui::CompactLinearSlider& slider, bool attack)
@@ -126,9 +124,8 @@ void OldRightControlPanel::attachGroup (size_t band)
              id (kwp::releaseMixParam::ID), id (kwp::sideFreq::ID), id (kwp::sideQ::ID), id (kwp::threshold::ID)},
             processorRef.parameters, sliderAttachments);
 
-    // The automatic sliders take the range of the handler's time copy; the copy never moves them.
-    autoAttackAttachment.reset();
-    autoReleaseAttachment.reset();
+    // The automatic sliders take the range of the handler's time copy; the copy never moves them (so they need
+    // no listener on it, which the engine may set from the audio thread).
     for (const bool attack : {true, false})
     {
         auto* p = autoTimeParameter (attack);
@@ -138,8 +135,6 @@ void OldRightControlPanel::attachGroup (size_t band)
         const auto& r = p->getNormalisableRange();
         juce::NormalisableRange<double> range (r.start, r.end, r.interval, r.skew, r.symmetricSkew);
         slider.setNormalisableRange (range);
-        (attack ? autoAttackAttachment : autoReleaseAttachment) =
-            std::make_unique<kwgui::ParameterAttachment> (*p, [] (float) {});
     }
 
     sideFreqKnob.setDisplayMode (1);
@@ -148,16 +143,14 @@ void OldRightControlPanel::attachGroup (size_t band)
 
     // A band whose side-chain filter follows the band itself has no side-chain controls of its own.
     linkAttachment.reset();
-    if (auto* link = processorRef.parameters.getParameter (id (kwp::singleDynLink::ID)))
-    {
-        linkAttachment = std::make_unique<kwgui::ParameterAttachment> (*link,
-                                                                       [this] (float v)
-                                                                       {
-                                                                           sideFreqKnob.setVisible (v < 0.5f);
-                                                                           sideQKnob.setVisible (v < 0.5f);
-                                                                       });
+    linkAttachment = kwgui::ParameterAttachment::forTree (processorRef.parameters, id (kwp::singleDynLink::ID),
+                                                          [this] (float v)
+                                                          {
+                                                              sideFreqKnob.setVisible (v < 0.5f);
+                                                              sideQKnob.setVisible (v < 0.5f);
+                                                          });
+    if (linkAttachment != nullptr)
         linkAttachment->sendInitialUpdate();
-    }
 }
 
 void OldRightControlPanel::updateMouseDragSensitivity()

@@ -64,7 +64,7 @@ private:
         attackMixSlider, releaseMixSlider, autoAttackSlider, autoReleaseSlider;
     kwgui::SvgToggleButton settingsButton;
     juce::OwnedArray<kwgui::SliderAttachment> sliderAttachments;
-    std::unique_ptr<kwgui::ParameterAttachment> autoAttackAttachment, autoReleaseAttachment, linkAttachment;
+    std::unique_ptr<kwgui::ParameterAttachment> linkAttachment;
     juce::Image background;
     size_t bandIdx{0};
 

@@ -21,7 +21,7 @@ void SpectrumPath::build (const float* levels, size_t numPoints, juce::Path& pat
     const auto point = [&] (size_t j)
     {
         auto y = top + height * levels[j] / minimumDB;
-        if (! std::isfinite (y))
+        if (!std::isfinite (y))
             y = kOffScreenY;
         return juce::Point<float> (width * static_cast<float> (j) * step, y);
     };

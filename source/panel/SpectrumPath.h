@@ -28,7 +28,7 @@ public:
     {
         analyzer.takeResults();
         auto& engine = analyzer.fftAnalyzer;
-        juce::Path* const paths[] = { &prePath, &postPath, &sidePath };
+        juce::Path* const paths[] = {&prePath, &postPath, &sidePath};
         for (size_t c = 0; c < 3; ++c)
         {
             paths[c]->clear();

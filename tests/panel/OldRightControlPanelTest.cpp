@@ -29,7 +29,7 @@ TEST (OldRightControlPanel, BindsToTheBandAndWritesNothingByItself)
     EXPECT_TRUE (panel.getSideFreqKnob().isVisible());
 
     // The automatic attack slider spans the range of the band's automatic base time.
-    auto* base = f.processor.controller.filters[2].getAttackHandler().getMainParameter();
+    auto* base = f.processor.controller.attackHandlers[2].getMainParameter();
     ASSERT_NE (base, nullptr);
     const auto& autoSlider = panel.getAutoAttackSlider().getSlider();
     EXPECT_DOUBLE_EQ (autoSlider.getMinimum(), base->getNormalisableRange().start);

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "AudioThreadProbe.h"
+#include "PanelTestSupport.h"
+#include "TestSupport.h"
+#include "panel/BandButtonPanel.h"
+#include "panel/ControlPanel.h"
+#include "panel/OldRightControlPanel.h"
+
+namespace
+{
+using orvane_test::AudioThreadProbe;
+
+struct Counts
+{
+    long systemCalls = 0, locks = 0, allocations = 0;
+};
+
+struct Change
+{
+    const char* id;
+    float from, to;
+    bool na = false;
+};
+
+/** What one host change costs the thread that delivers it, for each change: written on a thread of its own, as a
+    host's automation arrives inside the audio callback, then set back without counting. */
+std::vector<Counts> deliveryCosts (PluginProcessor& p, const std::vector<Change>& changes)
+{
+    std::vector<Counts> costs;
+    for (const auto& c : changes)
+    {
+        auto& parameter = *(c.na ? p.parametersNA : p.parameters).getParameter (c.id);
+        parameter.setValueNotifyingHost (parameter.convertTo0to1 (c.from));
+        orvane_test::runMessages (40);
+        Counts counts;
+        std::thread (
+            [&]
+            {
+                AudioThreadProbe probe;
+                parameter.setValueNotifyingHost (parameter.convertTo0to1 (c.to));
+                counts = {probe.systemCalls(), probe.locks(), probe.allocations()};
+            })
+            .join();
+        costs.push_back (counts);
+        orvane_test::runMessages (40);
+    }
+    return costs;
+}
+
+TEST (PanelsOnTheAudioThread, HostChangesCostNothingMoreWithTheBandControlsOpen)
+{
+    if (!AudioThreadProbe::isAvailable())
+        GTEST_SKIP() << "system calls are only counted with the C library's own functions";
+
+    orvane_test::ProcessorUIFixture f;
+    auto& p = f.processor;
+    // Every parameter the strip, its halves, the pitch label, the band row and the older panel listen to or show.
+    const std::vector<Change> changes{
+        {"selected_band_idx", 0.0f, 2.0f, true},
+        {"dynamic_on02", 0.0f, 1.0f},
+        {"f_type02", 0.0f, 3.0f},
+        {"bypass02", 0.0f, 1.0f},
+        {"freq02", 1000.0f, 2500.0f},
+        {"gain02", 0.0f, -3.0f},
+        {"solo02", 0.0f, 1.0f},
+        {"autoAttack02", 0.0f, 1.0f},
+        {"autoRelease02", 0.0f, 1.0f},
+        {"flux02", 0.5f, 0.7f},
+        {"threshold02", 0.0f, -20.0f},
+        {"knee_width02", 0.25f, 0.5f},
+        {"single_dyn_link02", 0.0f, 1.0f},
+        {"f_type05", 0.0f, 1.0f},
+        {"bypass06", 1.0f, 0.0f},
+    };
+
+    const auto without = deliveryCosts (p, changes);
+
+    kwpanel::ControlPanel strip (p, f.ui);
+    BandButtonPanel row (p.parameters, p.parametersNA, f.ui);
+    kwpanel::OldRightControlPanel older (p, f.ui);
+    strip.func1 = [&older] (size_t band) { older.attachGroup (band); };
+    orvane_test::runMessages (60);
+    const auto with = deliveryCosts (p, changes);
+
+    for (size_t i = 0; i < changes.size(); ++i)
+    {
+        EXPECT_EQ (with[i].systemCalls, without[i].systemCalls) << changes[i].id;
+        EXPECT_EQ (with[i].locks, without[i].locks) << changes[i].id;
+        EXPECT_EQ (with[i].allocations, without[i].allocations) << changes[i].id;
+    }
+
+    // And the controls did follow once the message thread ran.
+    EXPECT_EQ (strip.getLeftPanel().getBand(), 2u);
+    EXPECT_NEAR (strip.getLeftPanel().getFreqKnob().getSlider().getValue(), 2500.0, 0.05);
+    EXPECT_TRUE (strip.getLeftPanel().getBypassButton()->getToggleState());
+}
+} // namespace
