@@ -61,6 +61,17 @@ inline juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<fl
                              now, position, now, 1, false);
 }
 
+/** Moves the display's real pointer to a screen position and clicks the left button there, as a user would
+    (xdotool on the display of hasDisplay). The click reaches the windows when the message loop runs next. */
+inline bool clickOnScreen (juce::Point<int> screenPosition)
+{
+    juce::ChildProcess xdotool;
+    if (!xdotool.start (juce::StringArray{"xdotool", "mousemove", "--sync", juce::String (screenPosition.x),
+                                          juce::String (screenPosition.y), "click", "1"}))
+        return false;
+    return xdotool.waitForProcessToFinish (5000) && xdotool.getExitCode() == 0;
+}
+
 /** Paints a component (and its children) into a transparent ARGB image of its size. */
 inline juce::Image paintComponent (juce::Component& component,
                                    juce::Colour background = juce::Colours::transparentBlack)
