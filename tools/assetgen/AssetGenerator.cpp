@@ -626,6 +626,8 @@ juce::String pathEl (const juce::String& d, const juce::String& colour, float wi
 void writeIcons (Output& out)
 {
     const juce::String text = "#F7F6F4", dim = "#897D6D", accent = "#FFC000", white = "#FFFFFF";
+    // The settings overlay's buttons draw their icons in the text colour by replacing black, so those are black.
+    const juce::String recolourable = "#000000";
     // The plain filter icons sit on bypassed (dark) band buttons and in the dark menu; the white ones
     // on the lit band colour of bands in use.
     const juce::String plain = dim;
@@ -678,17 +680,17 @@ void writeIcons (Output& out)
                                  + "/><rect x=\"16.5\" y=\"13\" width=\"4\" height=\"7\" rx=\"1.5\"" + stroke (text) + "/>");
     out.svg ("links-fill.svg", "<path d=\"M10 14 A4 4 0 0 1 10 8.3 L12.5 5.8 A4 4 0 0 1 18.2 11.5 L16.8 12.9 M14 10 A4 4 0 0 1 14 15.7 "
                                "L11.5 18.2 A4 4 0 0 1 5.8 12.5 L7.2 11.1\"" + stroke (text, 2.4f) + "/>");
-    out.svg ("loop-left-line.svg", pathEl ("M7.5 8.5 A7 7 0 1 1 5 13 M4.5 4.5 L5.2 9.2 L9.8 8.2", text));
+    out.svg ("loop-left-line.svg", pathEl ("M7.5 8.5 A7 7 0 1 1 5 13 M4.5 4.5 L5.2 9.2 L9.8 8.2", recolourable));
     out.svg ("loudness-match.svg", pathEl ("M3 15 V9 M7 17 V7 M11 19 V5 M15 17 V7 M19 15 V9", text));
     out.svg ("pause-line.svg", pathEl ("M9 5 V19 M15 5 V19", text, 2.4f));
     out.svg ("play-fill.svg", "<path d=\"M7 4.5 L19 12 L7 19.5 Z\" fill=\"" + text + "\"/>");
     out.svg ("relative.svg", pathEl ("M4 12 H20 M8 8 L4 12 L8 16 M16 8 L20 12 L16 16", text));
     out.svg ("right-to-bracket-solid.svg", "<path d=\"M3 10 H11 V6.5 L17 12 L11 17.5 V14 H3 Z M15 4 H20 V20 H15 V18 H18 V6 H15 Z\" fill=\""
                                                + text + "\"/>");
-    out.svg ("save-line.svg", pathEl ("M5 4 H16 L20 8 V20 H4 V4 Z M8 4 V9 H15 V4 M7 20 V13 H17 V20", text));
+    out.svg ("save-line.svg", pathEl ("M5 4 H16 L20 8 V20 H4 V4 Z M8 4 V9 H15 V4 M7 20 V13 H17 V20", recolourable));
     out.svg ("static-gain-compensation.svg", pathEl ("M4 16 H20 M4 8 H20 M12 4 V20", text));
     out.svg ("swap.svg", pathEl ("M4 8 H18 M14 4 L18 8 L14 12 M20 16 H6 M10 12 L6 16 L10 20", text));
-    out.svg ("xmark.svg", pathEl (cross, text));
+    out.svg ("xmark.svg", pathEl (cross, recolourable));
     out.svg ("settings.svg", "<circle cx=\"12\" cy=\"12\" r=\"3\"" + stroke (text) + "/>"
                                  + pathEl ("M12 2.5 V5.5 M12 18.5 V21.5 M2.5 12 H5.5 M18.5 12 H21.5 M5.3 5.3 L7.4 7.4 M16.6 16.6 L18.7 18.7 "
                                            "M5.3 18.7 L7.4 16.6 M16.6 7.4 L18.7 5.3", text)
