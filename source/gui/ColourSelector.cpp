@@ -8,6 +8,16 @@ namespace
 constexpr int kSideMargin = 7;
 constexpr int kTopMargin = 2;
 constexpr int kBottomMargin = 12;
+
+/** The part of component that its ancestors leave visible (a page inside a viewport shows only a window of
+    itself), in its own coordinates. */
+juce::Rectangle<int> visibleAreaOf (juce::Component& component)
+{
+    auto area = component.getLocalBounds();
+    for (auto* child = &component; auto* parent = child->getParentComponent(); child = parent)
+        area = area.getIntersection (component.getLocalArea (parent, parent->getLocalBounds()));
+    return area.isEmpty() ? component.getLocalBounds() : area;
+}
 } // namespace
 
 ColourSelector::ColourSelector (UIBase& base, juce::Component& parent)
@@ -50,6 +60,8 @@ juce::CallOutBox& ColourSelector::openPicker()
 
     const auto target = calloutParent.getLocalArea (this, getLocalBounds());
     auto& box = juce::CallOutBox::launchAsynchronously (std::move (content), target, &calloutParent);
+    // Placed where the page can be seen, not below the part its viewport shows.
+    box.updatePosition (target, visibleAreaOf (calloutParent));
     box.setLookAndFeel (&laf);
     box.setArrowSize (0.0f);
     box.sendLookAndFeelChange();

@@ -1,5 +1,6 @@
 #include "panel/ControlSettingPanel.h"
 
+#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -28,6 +29,17 @@ struct NumericSetting
     float& field;
     const juce::NormalisableRange<float>& range;
 };
+
+/** The double that the float's shortest decimal text names: 0.01f gives 0.01, not 0.0099999998, so a slider
+    built on a single-precision range steps through round values. */
+double decimalOf (float value)
+{
+    char text[32];
+    const auto written = std::to_chars (std::begin (text), std::end (text), value);
+    double result = 0.0;
+    std::from_chars (std::begin (text), written.ptr, result);
+    return result;
+}
 
 /** The state of a two-item switch box (item 2 is on), or fallback when nothing is selected. */
 bool switchState (juce::ComboBox& box, bool fallback)
@@ -68,7 +80,7 @@ ControlSettingPanel::ControlSettingPanel (kwgui::UIBase& base)
     for (size_t i = 0; i < std::size (defaults); ++i)
     {
         auto& slider = defaults[i].first->getSlider();
-        slider.setRange (ranges[i]->start, ranges[i]->end, ranges[i]->interval);
+        slider.setRange (decimalOf (ranges[i]->start), decimalOf (ranges[i]->end), decimalOf (ranges[i]->interval));
         slider.setDoubleClickReturnValue (true, defaults[i].second, juce::ModifierKeys::altModifier);
     }
 

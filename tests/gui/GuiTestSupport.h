@@ -72,6 +72,51 @@ inline bool clickOnScreen (juce::Point<int> screenPosition)
     return xdotool.waitForProcessToFinish (5000) && xdotool.getExitCode() == 0;
 }
 
+/** A real window of the design size (1000 x 700 by default) at the top left of the display, with one content
+    component filling it, as an editor holds its main panel: menus that open inside the editor open in it.
+    Needs hasDisplay(). */
+struct OnScreenWindow
+{
+    explicit OnScreenWindow (juce::Rectangle<int> bounds = {100, 100, 1000, 700})
+    {
+        window.setBounds (bounds);
+        content.setBounds (window.getLocalBounds());
+        window.addAndMakeVisible (content);
+        window.setOpaque (true);
+    }
+
+    ~OnScreenWindow() { window.removeFromDesktop(); }
+
+    /** Puts the window on the screen in front and lets it settle. */
+    void show()
+    {
+        window.addToDesktop (0);
+        window.setVisible (true);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+        window.toFront (true);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    }
+
+    /** Clicks a point of a component with the real pointer and lets the windows handle it. */
+    bool click (juce::Component& target, juce::Point<int> local)
+    {
+        const auto ok = clickOnScreen (target.localPointToGlobal (local));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+        return ok;
+    }
+
+    bool click (juce::Component& target) { return click (target, target.getLocalBounds().getCentre()); }
+
+    /** The window as it is drawn now. */
+    juce::Image snapshot() { return window.createComponentSnapshot (window.getLocalBounds()); }
+
+    struct Window final : juce::Component
+    {
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff141009)); }
+    } window;
+    juce::Component content;
+};
+
 /** Paints a component (and its children) into a transparent ARGB image of its size. */
 inline juce::Image paintComponent (juce::Component& component,
                                    juce::Colour background = juce::Colours::transparentBlack)

@@ -439,25 +439,15 @@ TEST (PresetBox, ASavedPresetIsListedAndSelected)
 
 /** The bar where the main panel puts it, in a real window of the design size: at (540, 33, 925, 57) under a
     0.5 scale, its menu opening inside the window's content. */
-struct OnScreenBar
+struct OnScreenBar : orvane_test::OnScreenWindow
 {
     explicit OnScreenBar (PresetBox& bar)
     {
-        window.setBounds (100, 100, 1000, 700);
-        content.setBounds (window.getLocalBounds());
-        window.addAndMakeVisible (content);
         content.addAndMakeVisible (bar);
         bar.setBounds (540, 33, PresetBox::kWidth, PresetBox::kHeight);
         bar.setTransform (juce::AffineTransform::scale (0.5f));
-        window.setOpaque (true);
-        window.addToDesktop (0);
-        window.setVisible (true);
-        runMessages (200);
-        window.toFront (true);
-        runMessages (200);
+        show();
     }
-
-    ~OnScreenBar() { window.removeFromDesktop(); }
 
     juce::Component* findMenu()
     {
@@ -467,18 +457,7 @@ struct OnScreenBar
         return nullptr;
     }
 
-    /** Clicks a component's centre with the real pointer and lets the window handle it. */
-    void click (juce::Component& target)
-    {
-        ASSERT_TRUE (orvane_test::clickOnScreen (target.getScreenBounds().getCentre()));
-        runMessages (300);
-    }
-
-    struct Window final : juce::Component
-    {
-        void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff141009)); }
-    } window;
-    juce::Component content;
+    void press (juce::Component& target) { ASSERT_TRUE (click (target)); }
 };
 
 TEST (PresetBoxOnScreen, RealClicksChooseFromTheMenuAndStep)
@@ -491,7 +470,7 @@ TEST (PresetBoxOnScreen, RealClicksChooseFromTheMenuAndStep)
     f.addPreset ("Take 2/a.preset");
     auto& bar = f.build();
     OnScreenBar screen (bar);
-    orvane_test::savePng (screen.window.createComponentSnapshot (screen.window.getLocalBounds()), "preset-bar-window");
+    orvane_test::savePng (screen.snapshot(), "preset-bar-window");
 
     // The menu's entries are its children in menu order.
     int leadIndex = -1, index = 0;
@@ -502,26 +481,25 @@ TEST (PresetBoxOnScreen, RealClicksChooseFromTheMenuAndStep)
 
     for (int round = 1; round <= 2; ++round)
     {
-        screen.click (f.combo());
+        screen.press (f.combo());
         auto* menu = screen.findMenu();
         ASSERT_NE (menu, nullptr) << "a press on the box opens its menu inside the window";
         EXPECT_GE (menu->getWidth(), 280);
         if (round == 1)
-            orvane_test::savePng (screen.window.createComponentSnapshot (screen.window.getLocalBounds()),
-                                  "preset-bar-menu");
+            orvane_test::savePng (screen.snapshot(), "preset-bar-menu");
         ASSERT_LT (leadIndex, menu->getNumChildComponents());
-        screen.click (*menu->getChildComponent (leadIndex));
+        screen.press (*menu->getChildComponent (leadIndex));
         EXPECT_EQ (screen.findMenu(), nullptr);
         EXPECT_EQ (f.processor.presetManager.currentPresetPath, lead.getFullPathName());
         EXPECT_EQ (f.loads, round) << "each choice loads once, the second one as a reload";
     }
 
     // Next after the last user preset wraps to "Default"; previous goes back.
-    screen.click (bar.getNextButton());
+    screen.press (bar.getNextButton());
     EXPECT_EQ (f.currentPresetName(), "Default");
-    screen.click (bar.getPrevButton());
+    screen.press (bar.getPrevButton());
     EXPECT_EQ (f.processor.presetManager.currentPresetPath, lead.getFullPathName());
     EXPECT_EQ (f.loads, 4);
-    orvane_test::savePng (screen.window.createComponentSnapshot (screen.window.getLocalBounds()), "preset-bar-window");
+    orvane_test::savePng (screen.snapshot(), "preset-bar-window");
 }
 } // namespace
