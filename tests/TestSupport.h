@@ -61,6 +61,15 @@ private:
     std::vector<std::unique_ptr<Ear>> ears;
 };
 
+/** True when every line of text ends with CR LF (a lone LF anywhere makes it false). */
+inline bool hasOnlyCrLfLineEnds (const juce::String& text)
+{
+    for (int i = 0; i < text.length(); ++i)
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            return false;
+    return true;
+}
+
 /** Runs the message loop of this (the message) thread for ms milliseconds. */
 inline void runMessages (int ms)
 {

@@ -294,16 +294,20 @@ void PresetBox::selectPrevious()
 
 void PresetBox::savePreset()
 {
+    // The dialogs run modal loops, in which the editor, and this bar with it, may be closed.
+    const SafePointer<PresetBox> safe (this);
+    auto& manager = presetManager;
     if (savePrompts != nullptr)
     {
-        presetManager.saveMainPreset (*savePrompts);
+        manager.saveMainPreset (*savePrompts);
     }
     else
     {
         ModalPresetSavePrompts prompts;
-        presetManager.saveMainPreset (prompts);
+        manager.saveMainPreset (prompts);
     }
-    loadPresetList();
+    if (safe != nullptr)
+        loadPresetList();
 }
 
 void PresetBox::openPresetFolder()

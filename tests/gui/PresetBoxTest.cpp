@@ -437,6 +437,34 @@ TEST (PresetBox, ASavedPresetIsListedAndSelected)
     EXPECT_EQ (f.loads, 0);
 }
 
+/** Save questions whose name question runs a given action first (such as closing the editor). */
+struct ActingPrompts final : kwstate::PresetSavePrompts
+{
+    std::function<void()> whileAsking;
+    juce::String askForName (const juce::String&) override
+    {
+        whileAsking();
+        return "Saved While Closing";
+    }
+    void refuseFactoryName() override {}
+    void refuseName (const juce::String&) override {}
+    bool confirmOverwrite() override { return true; }
+    void reportFailure (const juce::String&) override {}
+};
+
+TEST (PresetBox, ClosingTheBarDuringTheSaveDialogIsSafe)
+{
+    PresetBoxFixture f;
+    ASSERT_TRUE (f.userFolder.createDirectory().wasOk());
+    ActingPrompts prompts;
+    prompts.whileAsking = [&f] { f.bar.reset(); };
+    f.build().savePrompts = &prompts;
+
+    f.bar->savePreset();
+    EXPECT_EQ (f.bar, nullptr);
+    EXPECT_TRUE (f.userFolder.getChildFile ("Saved While Closing.preset").existsAsFile());
+}
+
 /** The bar where the main panel puts it, in a real window of the design size: at (540, 33, 925, 57) under a
     0.5 scale, its menu opening inside the window's content. */
 struct OnScreenBar : orvane_test::OnScreenWindow

@@ -65,13 +65,7 @@ TEST (ColourSettingsFile, ExportOfTheShownColoursHasTheFileFormat)
 
     const auto text = file.loadFileAsString();
     EXPECT_TRUE (text.startsWith (kDeclaration + "\r\n")) << text.substring (0, 60);
-    for (int i = 0; i < text.length(); ++i)
-    {
-        if (text[i] == '\n')
-        {
-            ASSERT_TRUE (i > 0 && text[i - 1] == '\r') << "line ends are CR LF";
-        }
-    }
+    EXPECT_TRUE (orvane_test::hasOnlyCrLfLineEnds (text));
 
     const auto xml = juce::parseXML (text);
     ASSERT_NE (xml, nullptr);
@@ -239,6 +233,7 @@ TEST (ControlSettingsFile, ExportWritesThePageOnlyAndReadsBackUnchanged)
 
     const auto text = file.loadFileAsString();
     EXPECT_TRUE (text.startsWith (kDeclaration + "\r\n"));
+    EXPECT_TRUE (orvane_test::hasOnlyCrLfLineEnds (text));
     const auto xml = juce::parseXML (text);
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getTagName(), "colour_setting");

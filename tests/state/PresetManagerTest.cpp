@@ -333,13 +333,7 @@ TEST_F (PresetManagerTest, SavedFileFormatAndRoundTrip)
 
     const auto text = file.loadFileAsString();
     EXPECT_TRUE (text.startsWith (kXmlDeclaration + "\r\n\r\n<OrvaneParaState>")) << text.substring (0, 80);
-    for (int i = 0; i < text.length(); ++i)
-    {
-        if (text[i] == '\n')
-        {
-            ASSERT_TRUE (i > 0 && text[i - 1] == '\r') << "line ends are CR LF";
-        }
-    }
+    EXPECT_TRUE (hasOnlyCrLfLineEnds (text));
 
     const auto xml = juce::parseXML (text);
     ASSERT_NE (xml, nullptr);
