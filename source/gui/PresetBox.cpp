@@ -40,8 +40,8 @@ juce::StringArray naturallySortedPaths (const juce::Array<juce::File>& files)
 }
 } // namespace
 
-PresetBox::PresetBox (kwp::FiltersAttach<double>& filtersAttach, kwstate::PresetManager& manager, UIBase& uiBase)
-    : filtersAttachRef (filtersAttach), presetManager (manager), box ({}, uiBase, multilingual::kNoTooltip),
+PresetBox::PresetBox (std::atomic<bool>& presetLoadingFlag, kwstate::PresetManager& manager, UIBase& uiBase)
+    : isPresetLoading (presetLoadingFlag), presetManager (manager), box ({}, uiBase, multilingual::kNoTooltip),
       presetFolder (settings->presetDirectory)
 {
     openFolder = [this] (const juce::File& folder) { return folderOpener.open (folder); };
@@ -222,9 +222,9 @@ void PresetBox::restoreSelection()
 
 juce::Result PresetBox::loadPreset (const juce::String& nameOrPath)
 {
-    const auto wasLoading = filtersAttachRef.isPresetLoading.exchange (true);
+    const auto wasLoading = isPresetLoading.exchange (true);
     const auto result = presetManager.loadMainPreset (nameOrPath);
-    filtersAttachRef.isPresetLoading.store (wasLoading);
+    isPresetLoading.store (wasLoading);
     return result;
 }
 

@@ -2,10 +2,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
-#include "engine/FiltersAttach.h"
 #include "gui/CompactCombobox.h"
 #include "gui/FolderOpener.h"
 #include "gui/PresetBoxLookAndFeel.h"
@@ -31,10 +31,10 @@ class PresetBox final : public juce::Component, public juce::ChangeBroadcaster
 public:
     using PresetBoxLookAndFeel = kwgui::PresetBoxLookAndFeel;
 
-    /** Builds the bar on the processor's band listener (its preset-loading flag is raised around each load) and
-        preset manager, and lists the user preset folder of the shared application settings as it is now. All
-        three references must outlive the bar. */
-    PresetBox (kwp::FiltersAttach<double>& filtersAttach, kwstate::PresetManager& presetManager, UIBase& uiBase);
+    /** Builds the bar on the processor's preset manager and lists the user preset folder of the shared application
+        settings as it is now. `presetLoadingFlag` (the band listener's isPresetLoading) is raised around each
+        load the bar starts. All three references must outlive the bar. */
+    PresetBox (std::atomic<bool>& presetLoadingFlag, kwstate::PresetManager& presetManager, UIBase& uiBase);
     ~PresetBox() override;
 
     void paint (juce::Graphics&) override {}
@@ -93,7 +93,7 @@ private:
     void refreshPresetFolder();
 
     // Message thread: what the bar works on.
-    kwp::FiltersAttach<double>& filtersAttachRef;
+    std::atomic<bool>& isPresetLoading;
     kwstate::PresetManager& presetManager;
 
     CompactCombobox box;

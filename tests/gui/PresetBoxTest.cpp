@@ -36,7 +36,7 @@ struct PresetBoxFixture : orvane_test::ProcessorUIFixture
 
     PresetBox& build()
     {
-        bar = std::make_unique<PresetBox> (processor.filtersAttach, processor.presetManager, ui);
+        bar = std::make_unique<PresetBox> (processor.filtersAttach.isPresetLoading, processor.presetManager, ui);
         bar->notify = [this] (const juce::String& title, const juce::String&) { notices.add (title); };
         bar->openFolder = [this] (const juce::File& folder)
         {
