@@ -1,5 +1,6 @@
 #include "PluginProcessor.h"
 
+#include "PluginEditor.h"
 #include "gui/ModalPresetSavePrompts.h"
 
 #include "parameters/HostParameters.h"
@@ -152,12 +153,12 @@ void PluginProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, j
 
 juce::AudioProcessorEditor* PluginProcessor::createEditor()
 {
-    return nullptr;
+    return new PluginEditor (*this);
 }
 
 bool PluginProcessor::hasEditor() const
 {
-    return false;
+    return true;
 }
 
 void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)

@@ -554,15 +554,19 @@ juce::Image productLogo()
 
 juce::Image firmLogo()
 {
+    // The editor draws this 1500 square at 1/20 with its top 260 pixels above the window and the product
+    // logo from 1460 pixels down, so the mark keeps to the band in between, centred over the product logo.
     auto image = makeImage (1500, 1500);
     juce::Graphics g (image);
     g.setColour (juce::Colours::white);
-    g.drawEllipse (juce::Rectangle<float> (150, 150, 1200, 1200), 70.0f);
+    const juce::Point<float> centre (750.0f, 560.0f);
+    constexpr float radius = 240.0f;
+    g.drawEllipse (juce::Rectangle<float> (2 * radius, 2 * radius).withCentre (centre), 30.0f);
     juce::Path v;
-    v.startNewSubPath (470, 480);
-    v.lineTo (750, 1060);
-    v.lineTo (1030, 480);
-    g.strokePath (v, juce::PathStrokeType (110.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::rounded));
+    v.startNewSubPath (centre.x - 0.47f * radius, centre.y - 0.42f * radius);
+    v.lineTo (centre.x, centre.y + 0.55f * radius);
+    v.lineTo (centre.x + 0.47f * radius, centre.y - 0.42f * radius);
+    g.strokePath (v, juce::PathStrokeType (44.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::rounded));
     return image;
 }
 

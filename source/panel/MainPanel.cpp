@@ -1,0 +1,339 @@
+#include "panel/MainPanel.h"
+
+#include "gui/EmbeddedImage.h"
+#include "panel/RendererChoice.h"
+#include "parameters/HostParameters.h"
+#include "parameters/NAParameters.h"
+#include "parameters/StateParameters.h"
+
+namespace kwpanel
+{
+namespace
+{
+using Labels = kwgui::multilingual::Labels;
+
+constexpr size_t kTagColourIdx = 16;
+constexpr size_t kDynamicsColourIdx = 8;
+constexpr float kScaleSliderFontHeight = 14.0f;
+
+// Bounds in the design's units.
+const juce::Rectangle<int> kEffectBounds{8, 10, 54, 23};
+const juce::Rectangle<int> kSideChainBounds{905, 515, 59, 23};
+const juce::Rectangle<int> kCollisionBounds{820, 515, 59, 23};
+const juce::Rectangle<int> kOutputGainBounds{900, 559, 67, 94};
+const juce::Rectangle<int> kMixBounds{817, 559, 67, 94};
+const juce::Rectangle<int> kInfoBounds{8, 66, 22, 22};
+
+// The logos are drawn from large pictures: the firm's 1500 square at 1/20, the product's 350 x 71 at 0.3.
+const auto kLogoTransform = juce::AffineTransform::scale (0.05f).translated (901.0f, -13.0f);
+const auto kProductTransform = juce::AffineTransform::scale (0.3f).translated (885.0f, 33.0f);
+
+/** `image` scaled by `scale` with every source pixel counted: halving steps first, so that large reductions
+    (the logos shrink 20-fold) stay smooth instead of skipping pixels, then one final resample. */
+juce::Image smoothlyScaled (const juce::Image& image, float scale)
+{
+    auto current = image.convertedToFormat (juce::Image::ARGB);
+    auto remaining = scale;
+    while (remaining < 0.5f && current.getWidth() > 2 && current.getHeight() > 2)
+    {
+        current = current.rescaled (current.getWidth() / 2, current.getHeight() / 2, juce::Graphics::highResamplingQuality);
+        remaining *= 2.0f;
+    }
+    return current;
+}
+
+void setChoiceWithGesture (juce::RangedAudioParameter* parameter, int index, int numChoices)
+{
+    if (parameter == nullptr)
+        return;
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (static_cast<float> (index) / static_cast<float> (juce::jmax (1, numChoices - 1)));
+    parameter->endChangeGesture();
+}
+} // namespace
+
+MainPanel::MainPanel (PluginProcessor& processor, kwgui::UIBase& base)
+    : processorRef (processor),
+      presetManagerRef (processor.presetManager),
+      stateRef (processor.state),
+      parametersRef (processor.parameters),
+      parametersNARef (processor.parametersNA),
+      uiBase (base),
+      lookaheadSlider ("L. AHEAD", base, kwgui::CompactLinearSliderLookAndFeel::horizontal, Labels{38}),
+      rmsSlider ("RMS", base, kwgui::CompactLinearSliderLookAndFeel::horizontal, Labels{39}),
+      tooltipLAF (base),
+      tooltipWindow (this, 700),
+      infoButton (base, kwgui::ImageToggleButton::kInfo, Labels::kNoTooltip),
+      backgroundImage (kwgui::loadEmbeddedImage ("background_png")),
+      noDynamicBackgroundImage (kwgui::loadEmbeddedImage ("no_dynamic_background_png")),
+      logoImage (kwgui::loadEmbeddedImage ("Vantrel_White_png")),
+      productImage (kwgui::loadEmbeddedImage ("Orvane_png")),
+      sideChainButton (base, kwgui::SvgToggleButton::kExternalSideChain, Labels{24}),
+      effectButton (base, kwgui::ImageToggleButton::kWidePower, Labels{26}),
+      phaseButton (base, kwgui::ImageToggleButton::kPhase, Labels{28}),
+      collisionButton (base, kwgui::ImageToggleButton::kCollision, Labels{42}),
+      scaleSlider ("Scale", base, kwgui::CompactLinearSliderLookAndFeel::vertical, Labels{27}),
+      outputGainKnob (kwgui::VantrelKnobLookAndFeel::middle, "Out", base, Labels{31}),
+      mixKnob (kwgui::VantrelKnobLookAndFeel::middle, "Mix", base, Labels{32}),
+      structureBox (kwp::filterStructure::choices, base, Labels{45},
+                    {Labels{58}, Labels{59}, Labels{60}, Labels{61}, Labels{62}, Labels{63}})
+{
+    processorRef.controller.isEditorOn.store (true);
+
+    tooltipWindow.setLookAndFeel (&tooltipLAF);
+    tooltipWindow.setOpaque (false);
+    tooltipWindow.setBufferedToImage (true);
+
+    updateFFTs();
+
+    stateRef.addParameterListener (kwstate::fftExtraTilt::ID, this);
+    stateRef.addParameterListener (kwstate::fftExtraSpeed::ID, this);
+    stateRef.addParameterListener (kwstate::refreshRate::ID, this);
+    parametersNARef.addParameterListener (kwstate::selectedBandIdx::ID, this);
+
+    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+    buttonAttachments.add (new ButtonAttachment (parametersRef, kwp::effectON::ID, effectButton));
+    buttonAttachments.add (new ButtonAttachment (parametersRef, kwp::sideChain::ID, sideChainButton));
+    buttonAttachments.add (new ButtonAttachment (parametersRef, kwp::phaseFlip::ID, phaseButton));
+    buttonAttachments.add (new ButtonAttachment (parametersNARef, kwstate::conflictON::ID, collisionButton));
+
+    sideChainButton.onClick = [this] { sideChainClicked(); };
+    addAndMakeVisible (effectButton);
+    addAndMakeVisible (phaseButton);
+    infoButton.setTooltip ("Show Tooltip help");
+
+    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+    sliderAttachments.add (new SliderAttachment (parametersRef, kwp::scale::ID, scaleSlider.getSlider()));
+    sliderAttachments.add (new SliderAttachment (parametersRef, kwp::outputGain::ID, outputGainKnob.getSlider()));
+    sliderAttachments.add (new SliderAttachment (parametersRef, kwp::globalMix::ID, mixKnob.getSlider()));
+
+    addAndMakeVisible (scaleSlider);
+    scaleSlider.setColourIdx (kTagColourIdx);
+    scaleSlider.setFontHeight (kScaleSliderFontHeight);
+    scaleSlider.setDisplayMode (3);
+
+    addAndMakeVisible (outputGainKnob);
+    outputGainKnob.setColourIdx (kTagColourIdx);
+    outputGainKnob.setDisplayMode (2);
+    addAndMakeVisible (mixKnob);
+    mixKnob.setColourIdx (kTagColourIdx);
+    mixKnob.setDisplayMode (4);
+    mixKnob.setPercentInput (true);
+
+    addAndMakeVisible (sideChainButton);
+
+    boxAttachments.add (new juce::AudioProcessorValueTreeState::ComboBoxAttachment (
+        parametersRef, kwp::filterStructure::ID, structureBox.getBox()));
+    addAndMakeVisible (structureBox);
+    structureBox.setColourIdx (kTagColourIdx);
+
+    addAndMakeVisible (infoButton);
+    infoButton.onClick = [this] { tooltipButtonClicked(); };
+    infoButton.setToggleState (appSettings->isTipOn(), juce::dontSendNotification);
+    tooltipWindow.isShowingTips = infoButton.getToggleState();
+
+    addChildComponent (collisionButton);
+    collisionButton.onClick = [this] { collisionClicked(); };
+
+    addAndMakeVisible (lookaheadSlider);
+    lookaheadSlider.setColourIdx (kDynamicsColourIdx);
+    addAndMakeVisible (rmsSlider);
+    rmsSlider.setColourIdx (kDynamicsColourIdx);
+    sliderAttachments.add (new SliderAttachment (parametersRef, kwp::dynLookahead::ID, lookaheadSlider.getSlider()));
+    sliderAttachments.add (new SliderAttachment (parametersRef, kwp::dynRMS::ID, rmsSlider.getSlider()));
+
+    if (auto* selected = parametersNARef.getRawParameterValue (kwstate::selectedBandIdx::ID))
+        parameterChanged (kwstate::selectedBandIdx::ID, selected->load());
+
+    coupleCollisionToSideChain (false);
+}
+
+MainPanel::~MainPanel()
+{
+    processorRef.controller.isEditorOn.store (false);
+    stateRef.removeParameterListener (kwstate::fftExtraTilt::ID, this);
+    stateRef.removeParameterListener (kwstate::fftExtraSpeed::ID, this);
+    stateRef.removeParameterListener (kwstate::refreshRate::ID, this);
+    parametersNARef.removeParameterListener (kwstate::selectedBandIdx::ID, this);
+    cancelPendingUpdate();
+    if (auto* window = creditsWindow.getComponent())
+        window->closeButtonPressed();
+    tooltipWindow.setLookAndFeel (nullptr);
+}
+
+void MainPanel::mouseDown (const juce::MouseEvent& event)
+{
+    const auto position = event.getPosition();
+    const int cornerLeft = getWidth() - juce::jmin (getWidth(), kCreditsCorner);
+    const int cornerBottom = juce::jmin (getHeight(), kCreditsCorner);
+    if (position.x < cornerLeft || position.x >= getWidth() || position.y < 0 || position.y >= cornerBottom)
+        return;
+
+    if (auto* window = creditsWindow.getComponent())
+    {
+        window->closeButtonPressed();
+        return;
+    }
+    creditsWindow = new CreditsPopup (*this);
+}
+
+void MainPanel::parentHierarchyChanged()
+{
+    applyRenderer();
+}
+
+void MainPanel::lookAndFeelChanged()
+{
+    // The settings' tooltip switch wins when it is changed; any other restyle keeps the info button's choice.
+    if (uiBase.isTooltipOn != lastTooltipOn)
+    {
+        lastTooltipOn = uiBase.isTooltipOn;
+        tooltipWindow.isShowingTips = lastTooltipOn;
+        infoButton.setToggleState (lastTooltipOn, juce::dontSendNotification);
+    }
+    applyRenderer();
+    backgroundCacheScales = {0.0f, 0.0f};
+}
+
+void MainPanel::applyRenderer()
+{
+    auto* peer = getPeer();
+    if (peer == nullptr)
+        return;
+
+    const auto names = RendererChoice::namesFor (peer->getAvailableRenderingEngines());
+    const auto choice = RendererChoice::choose (names, uiBase.rendererIdx.load(), peer->getCurrentRenderingEngine());
+    if (choice.isSettingChanged)
+    {
+        uiBase.rendererIdx.store (choice.rendererIdx);
+        uiBase.saveToAPVTS();
+    }
+    if (choice.engineToSet >= 0 && choice.engineToSet != peer->getCurrentRenderingEngine())
+        peer->setCurrentRenderingEngine (choice.engineToSet);
+    uiBase.isHardwareRenderer.store (choice.isHardware);
+}
+
+const juce::Image& MainPanel::getBackgroundCache (bool noDynamic, float pixelScale)
+{
+    const auto index = noDynamic ? 1u : 0u;
+    auto& cache = backgroundCaches[index];
+    if (cache.isValid() && juce::approximatelyEqual (backgroundCacheScales[index], pixelScale))
+        return cache;
+
+    const int w = juce::roundToInt (static_cast<float> (kWidth) * pixelScale);
+    const int h = juce::roundToInt (static_cast<float> (kHeight) * pixelScale);
+    cache = juce::Image (juce::Image::ARGB, juce::jmax (1, w), juce::jmax (1, h), true);
+    backgroundCacheScales[index] = pixelScale;
+
+    juce::Graphics g (cache);
+    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+    const auto toPixels = juce::AffineTransform::scale (static_cast<float> (cache.getWidth()) / kWidth,
+                                                        static_cast<float> (cache.getHeight()) / kHeight);
+
+    const auto& picture = noDynamic ? noDynamicBackgroundImage : backgroundImage;
+    if (picture.isValid())
+    {
+        const auto fitted = smoothlyScaled (picture, static_cast<float> (cache.getWidth()) / picture.getWidth());
+        g.drawImage (fitted, cache.getBounds().toFloat());
+    }
+
+    const auto drawLogo = [&] (const juce::Image& image, const juce::AffineTransform& transform)
+    {
+        if (!image.isValid())
+            return;
+        const auto total = transform.followedBy (toPixels);
+        const auto fitted = smoothlyScaled (image, std::abs (total.mat00));
+        const auto stepScale = static_cast<float> (image.getWidth()) / static_cast<float> (fitted.getWidth());
+        g.drawImageTransformed (fitted, juce::AffineTransform::scale (stepScale).followedBy (total));
+    };
+    drawLogo (logoImage, kLogoTransform);
+    drawLogo (productImage, kProductTransform);
+    return cache;
+}
+
+void MainPanel::paint (juce::Graphics& g)
+{
+    const auto band = selectedBandIdx.load();
+    const bool noDynamic = band == 0 || band == 7;
+    const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto& cache = getBackgroundCache (noDynamic, pixelScale);
+    g.drawImageTransformed (cache, juce::AffineTransform::scale (static_cast<float> (kWidth) / cache.getWidth(),
+                                                                 static_cast<float> (kHeight) / cache.getHeight()));
+}
+
+void MainPanel::resized()
+{
+    uiBase.fontSize = static_cast<float> (getWidth()) * kFontSizePerWidth;
+
+    effectButton.setBounds (kEffectBounds);
+    sideChainButton.setBounds (kSideChainBounds);
+    collisionButton.setBounds (kCollisionBounds);
+    outputGainKnob.setBounds (kOutputGainBounds);
+    mixKnob.setBounds (kMixBounds);
+    infoButton.setBounds (kInfoBounds);
+}
+
+void MainPanel::updateFFTs()
+{
+    auto& controller = processorRef.controller;
+    const auto rateIdx = juce::jmin (uiBase.refreshRateIdx.load(), kwstate::refreshRate::rates.size() - 1);
+    const auto rate = kwstate::refreshRate::rates[rateIdx];
+
+    auto& prePost = controller.prePostAnalyzer.fftAnalyzer;
+    prePost.setExtraTilt (uiBase.fftExtraTilt.load());
+    prePost.setExtraSpeed (uiBase.fftExtraSpeed.load());
+    prePost.setRefreshRate (rate);
+    controller.conflictAnalyzer.fftAnalyzer.setRefreshRate (rate);
+}
+
+void MainPanel::onDisplayFrame (double)
+{
+    ++displayFrameCount;
+}
+
+void MainPanel::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    if (parameterID.equalsIgnoreCase (kwstate::selectedBandIdx::ID))
+        selectedBandIdx.store (static_cast<size_t> (juce::jmax (0.0f, newValue)));
+    triggerAsyncUpdate();
+}
+
+void MainPanel::handleAsyncUpdate()
+{
+    updateFFTs();
+    if (isSideChainChanged.exchange (false))
+        coupleCollisionToSideChain (true);
+    repaint();
+}
+
+void MainPanel::sideChainClicked()
+{
+    const int on = sideChainButton.getToggleState() ? 1 : 0;
+    setChoiceWithGesture (parametersNARef.getParameter (kwstate::fftSideON::ID), on,
+                          kwstate::fftSideON::choices.size());
+    isSideChainChanged.store (true);
+    triggerAsyncUpdate();
+}
+
+void MainPanel::coupleCollisionToSideChain (bool sideChainJustChanged)
+{
+    const bool sideChainOn = sideChainButton.getToggleState();
+    collisionButton.setVisible (sideChainOn);
+    // A side chain switched on brings the collision display with it; without a side chain there is nothing
+    // to collide with. Otherwise the user's own choice stands.
+    if (!sideChainOn || sideChainJustChanged)
+        collisionButton.setToggleState (sideChainOn, juce::sendNotificationSync);
+    collisionClicked();
+}
+
+void MainPanel::collisionClicked()
+{
+    processorRef.controller.conflictAnalyzer.setON (collisionButton.getToggleState());
+}
+
+void MainPanel::tooltipButtonClicked()
+{
+    appSettings->setTipOn (infoButton.getToggleState());
+    tooltipWindow.isShowingTips = appSettings->isTipOn();
+}
+} // namespace kwpanel

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+
+#include "PluginProcessor.h"
+#include "gui/CompactCombobox.h"
+#include "gui/CompactLinearSlider.h"
+#include "gui/ImageToggleButton.h"
+#include "gui/SvgToggleButton.h"
+#include "gui/TooltipLookAndFeel.h"
+#include "gui/TooltipWindow.h"
+#include "gui/TwoValueRotarySlider.h"
+#include "gui/UIBase.h"
+#include "panel/CreditsPopup.h"
+
+namespace kwpanel
+{
+/** The whole editor surface at its design size of 1000 x 700: owns and places every panel and global control,
+    binds the global controls, paints the background and the logos, keeps the analyzers' display settings in
+    line with the interface state, couples the collision display to the external side chain, switches tooltips
+    and opens the credits window from its top-right corner. A few bound controls (look-ahead, RMS, gain scale,
+    phase, filter structure) are built but never placed. While it exists the engine feeds the analyzers.
+    Message thread, except `parameterChanged`. */
+class MainPanel final : public juce::Component,
+                        private juce::AudioProcessorValueTreeState::Listener,
+                        private juce::AsyncUpdater
+{
+public:
+    static constexpr int kWidth = 1000;
+    static constexpr int kHeight = 700;
+    /** Font size per unit of panel width. */
+    static constexpr float kFontSizePerWidth = 0.014287762f;
+    /** Side of the top-right square whose press toggles the credits window. */
+    static constexpr int kCreditsCorner = 100;
+
+    MainPanel (PluginProcessor& processor, kwgui::UIBase& base);
+    ~MainPanel() override;
+
+    void mouseDown (const juce::MouseEvent& event) override;
+    void parentHierarchyChanged() override;
+    void lookAndFeelChanged() override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    /** Pushes the analyzer display settings (extra tilt and speed, refresh rate) from the interface state
+        into the engine's analyzers. */
+    void updateFFTs();
+
+    /** One display frame at `timeSeconds`: drives the response display and, once after each preset load,
+        resyncs it. Called by the editor's frame callback. */
+    void onDisplayFrame (double timeSeconds);
+    /** Frames driven so far. */
+    juce::int64 getDisplayFrameCount() const noexcept { return displayFrameCount; }
+
+    /** The open credits window, or null. */
+    CreditsPopup* getCreditsWindow() const noexcept { return creditsWindow.getComponent(); }
+
+    // Message thread: the global controls, public so the editor's tests can press and read them.
+    kwgui::ImageToggleButton& getEffectButton() noexcept { return effectButton; }
+    kwgui::SvgToggleButton& getSideChainButton() noexcept { return sideChainButton; }
+    kwgui::ImageToggleButton& getCollisionButton() noexcept { return collisionButton; }
+    kwgui::ImageToggleButton& getInfoButton() noexcept { return infoButton; }
+    kwgui::TooltipWindow& getTooltipWindow() noexcept { return tooltipWindow; }
+
+private:
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void handleAsyncUpdate() override;
+
+    /** Side-chain switch clicked (by the user or by its parameter): the side-chain spectrum follows it and
+        the collision display is coupled to it at the next update. */
+    void sideChainClicked();
+    /** Collision switch changed (click or the coupling): the collision analyzer starts afresh in that state. */
+    void collisionClicked();
+    void tooltipButtonClicked();
+    /** Couples the collision switch to the side-chain switch: hidden and off without a side chain; shown with
+        one, and switched on when the side chain has just been switched on. */
+    void coupleCollisionToSideChain (bool sideChainJustChanged);
+    /** Applies the stored renderer choice to the window and tells the display which branch to take. */
+    void applyRenderer();
+    /** Background picture and logos at the current physical pixel scale, drawn once per scale and picture. */
+    const juce::Image& getBackgroundCache (bool noDynamic, float pixelScale);
+
+    // Message thread: the processor's parts that the panel and its children use.
+    PluginProcessor& processorRef;
+    kwstate::PresetManager& presetManagerRef;
+    juce::AudioProcessorValueTreeState& stateRef;
+    juce::AudioProcessorValueTreeState& parametersRef;
+    juce::AudioProcessorValueTreeState& parametersNARef;
+    kwgui::UIBase& uiBase;
+
+    // Message thread: built but never placed, bound for automation.
+    kwgui::CompactLinearSlider lookaheadSlider;
+    kwgui::CompactLinearSlider rmsSlider;
+
+    kwgui::TooltipLookAndFeel tooltipLAF;
+    kwgui::TooltipWindow tooltipWindow;
+    kwgui::ImageToggleButton infoButton;
+
+    juce::Image backgroundImage, noDynamicBackgroundImage, logoImage, productImage;
+
+    kwgui::SvgToggleButton sideChainButton;
+    kwgui::ImageToggleButton effectButton;
+    kwgui::ImageToggleButton phaseButton;
+    kwgui::ImageToggleButton collisionButton;
+    juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> buttonAttachments;
+
+    kwgui::CompactLinearSlider scaleSlider;
+    kwgui::TwoValueRotarySlider outputGainKnob;
+    kwgui::TwoValueRotarySlider mixKnob;
+    juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachments;
+
+    kwgui::CompactCombobox structureBox;
+    juce::OwnedArray<juce::AudioProcessorValueTreeState::ComboBoxAttachment> boxAttachments;
+
+    // Any thread: the selected band (written by the listener), and whether the side-chain switch changed
+    // since the last update.
+    std::atomic<size_t> selectedBandIdx{0};
+    std::atomic<bool> isSideChainChanged{false};
+
+    juce::SharedResourcePointer<ApplicationSettings> appSettings;
+    juce::Component::SafePointer<CreditsPopup> creditsWindow;
+
+    // Message thread: composited backgrounds ([0] normal, [1] without the dynamics section) and their scale.
+    std::array<juce::Image, 2> backgroundCaches;
+    std::array<float, 2> backgroundCacheScales{0.0f, 0.0f};
+    juce::int64 displayFrameCount = 0;
+    // Message thread: the settings' tooltip switch as last applied.
+    bool lastTooltipOn = uiBase.isTooltipOn;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainPanel)
+};
+} // namespace kwpanel

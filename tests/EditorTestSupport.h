@@ -1,0 +1,168 @@
+#pragma once
+
+#include "PluginEditor.h"
+#include "TestSupport.h"
+#include "gui/GuiTestSupport.h"
+
+#include <BinaryData.h>
+
+#include <memory>
+
+namespace orvane_test
+{
+/** A real processor and, on demand, its editor; tooltips in English unless a language source is given. */
+struct EditorFixture
+{
+    PluginEditor& open (PluginEditor::LanguageSource language = [] { return juce::String(); })
+    {
+        editor = std::make_unique<PluginEditor> (processor, language);
+        return *editor;
+    }
+
+    void close() { editor.reset(); }
+
+    PluginProcessor processor;
+    std::unique_ptr<PluginEditor> editor;
+};
+
+/** Counts the look-and-feel changes that reach a component. */
+struct LookAndFeelProbe final : public juce::Component
+{
+    void lookAndFeelChanged() override { ++changes; }
+    int changes = 0;
+};
+
+/** Mean absolute difference per colour channel (0 to 255) of two images over an area. */
+inline double meanDifference (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    double sum = 0.0;
+    int n = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            sum += std::abs (p.getRed() - q.getRed()) + std::abs (p.getGreen() - q.getGreen()) +
+                   std::abs (p.getBlue() - q.getBlue());
+            n += 3;
+        }
+    return n > 0 ? sum / n : 0.0;
+}
+
+/** An embedded background picture drawn over a whole image of `width` x `height`, as the main panel draws it. */
+inline juce::Image backgroundPicture (const char* resourceName, int width, int height)
+{
+    int size = 0;
+    const auto* data = BinaryData::getNamedResource (resourceName, size);
+    juce::Image image (juce::Image::ARGB, width, height, true);
+    juce::Graphics g (image);
+    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+    g.drawImage (juce::ImageCache::getFromMemory (data, size), image.getBounds().toFloat());
+    return image;
+}
+} // namespace orvane_test
+
+namespace orvane_test
+{
+/** The real pointer of the X display, moved and pressed with xdotool, so events reach our windows through the
+    window system like a user's. */
+struct ScreenPointer
+{
+    static bool isAvailable() { return juce::File ("/usr/bin/xdotool").existsAsFile(); }
+
+    /** Runs one xdotool command line, then lets the message thread handle what it caused. */
+    static void run (const juce::String& arguments, int settleMs = 60)
+    {
+        juce::ChildProcess process;
+        if (process.start ("xdotool " + arguments, 0))
+            process.waitForProcessToFinish (5000);
+        runMessages (settleMs);
+    }
+
+    /** Physical screen position of a logical (desktop) point. */
+    static juce::Point<int> physical (juce::Point<int> logical)
+    {
+        const auto& displays = juce::Desktop::getInstance().getDisplays();
+        return displays.logicalToPhysical (logical);
+    }
+
+    static void moveTo (juce::Point<int> screen)
+    {
+        // xdotool's --sync waits for a movement, forever when the pointer is there already.
+        if (juce::Desktop::getMousePosition() == screen)
+            return;
+        const auto p = physical (screen);
+        run ("mousemove --sync " + juce::String (p.x) + " " + juce::String (p.y));
+    }
+    static void press() { run ("mousedown 1"); }
+    static void release() { run ("mouseup 1"); }
+    static void click (juce::Point<int> screen)
+    {
+        moveTo (screen);
+        run ("click 1");
+    }
+    static void doubleClick (juce::Point<int> screen)
+    {
+        moveTo (screen);
+        run ("click --repeat 2 --delay 60 1", 200);
+    }
+    /** Presses at `from`, moves in steps to `to` and releases there. */
+    static void drag (juce::Point<int> from, juce::Point<int> to, int steps = 12)
+    {
+        moveTo (from);
+        press();
+        for (int i = 1; i <= steps; ++i)
+            moveTo (from + (to - from) * i / steps);
+        release();
+    }
+};
+
+/** An editor shown in its own desktop window at a known place, as a host shows it. */
+struct OnScreenEditor
+{
+    explicit OnScreenEditor (float scale = 1.0f, juce::Point<int> topLeft = {40, 40}) : editor (fixture.open())
+    {
+        if (scale != 1.0f)
+            editor.setBoundsConstrained ({0, 0, juce::roundToInt (1000.0f * scale), 700});
+        editor.setTopLeftPosition (topLeft);
+        editor.addToDesktop (0);
+        editor.setVisible (true);
+        runMessages (300);
+        editor.toFront (true);
+        runMessages (100);
+    }
+
+    ~OnScreenEditor()
+    {
+        if (fixture.editor != nullptr)
+            editor.removeFromDesktop();
+    }
+
+    /** Screen position of a point in the main panel's design units. */
+    juce::Point<int> onScreen (juce::Point<float> design)
+    {
+        return editor.getMainPanel().localPointToGlobal (design).roundToInt();
+    }
+
+    /** The window's pixels as the X server holds them (xwd), or a null image when the tools are missing. */
+    juce::Image grabWindow()
+    {
+        auto* peer = editor.getPeer();
+        if (peer == nullptr)
+            return {};
+        const auto id = juce::String ((juce::pointer_sized_uint) peer->getNativeHandle());
+        const auto file = juce::File::createTempFile (".png");
+        juce::ChildProcess process;
+        if (!process.start (juce::StringArray {"sh", "-c",
+                                               "xwd -silent -id " + id + " | xwdtopnm 2>/dev/null | pnmtopng > " +
+                                                   file.getFullPathName().quoted()}))
+            return {};
+        process.waitForProcessToFinish (10000);
+        auto image = juce::ImageFileFormat::loadFrom (file);
+        file.deleteFile();
+        return image;
+    }
+
+    EditorFixture fixture;
+    PluginEditor& editor;
+};
+} // namespace orvane_test

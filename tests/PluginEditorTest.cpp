@@ -1,0 +1,226 @@
+#include "EditorTestSupport.h"
+
+#include "parameters/StateParameters.h"
+
+#include <cstdlib>
+#include <optional>
+
+namespace
+{
+using orvane_test::EditorFixture;
+using orvane_test::runMessages;
+using orvane_test::setPlain;
+
+float mainPanelScale (PluginEditor& editor)
+{
+    return editor.getMainPanel().getTransform().mat00;
+}
+
+TEST (PluginEditor, IsTheProcessorsEditor)
+{
+    EditorFixture f;
+    EXPECT_TRUE (f.processor.hasEditor());
+    std::unique_ptr<juce::AudioProcessorEditor> editor (f.processor.createEditor());
+    EXPECT_NE (dynamic_cast<PluginEditor*> (editor.get()), nullptr);
+}
+
+TEST (PluginEditor, OpensAtTheStoredSizeAndScalesWithTheWidth)
+{
+    EditorFixture f;
+    auto& editor = f.open();
+    EXPECT_EQ (editor.getBounds(), juce::Rectangle<int> (0, 0, 1000, 700));
+    EXPECT_EQ (mainPanelScale (editor), 1.0f);
+    EXPECT_EQ (editor.getMainPanel().getBounds(), juce::Rectangle<int> (0, 0, 1000, 700));
+    ASSERT_NE (editor.getConstrainer(), nullptr);
+    EXPECT_EQ (editor.getConstrainer()->getFixedAspectRatio(), 1.4285714626312256);
+
+    // Dragging the right edge to 1400 keeps the aspect: 1400 / (1000 / 700) = 980.
+    editor.setBoundsConstrained ({0, 0, 1400, 700});
+    EXPECT_EQ (editor.getLocalBounds(), juce::Rectangle<int> (0, 0, 1400, 980));
+    EXPECT_FLOAT_EQ (mainPanelScale (editor), 1.4f);
+    EXPECT_EQ (editor.getMainPanel().getBounds(), juce::Rectangle<int> (0, 0, 1000, 700));
+    EXPECT_EQ (f.processor.state.getRawParameterValue ("window_w")->load(), 1400.0f);
+    EXPECT_EQ (f.processor.state.getRawParameterValue ("window_h")->load(), 980.0f);
+
+    f.close();
+    auto& reopened = f.open();
+    EXPECT_EQ (reopened.getLocalBounds(), juce::Rectangle<int> (0, 0, 1400, 980));
+    EXPECT_FLOAT_EQ (mainPanelScale (reopened), 1.4f);
+
+    reopened.setBoundsConstrained ({0, 0, 400, 280});
+    EXPECT_EQ (reopened.getLocalBounds(), juce::Rectangle<int> (0, 0, 500, 350));
+    EXPECT_FLOAT_EQ (mainPanelScale (reopened), 0.5f);
+}
+
+TEST (PluginEditor, ResolvesTheTooltipLanguageFromItsSource)
+{
+    struct Case
+    {
+        const char* tag;
+        int setting;
+        int expected;
+    };
+    const Case cases[] = {{"ja-JP", 0, 5},      {"Zh-Hant", 0, 1}, {"zh-Hant", 0, 3},    {"zh-Hans-CN", 0, 2},
+                          {"zh", 0, 2},         {"zh-Hant-TW", 0, 3}, {"zh-HK", 0, 2},   {"pt-BR", 0, 1},
+                          {"", 0, 1},           {"ja-JP", 4, 4}};
+    for (const auto& c : cases)
+    {
+        EditorFixture f;
+        setPlain (f.processor.state, "tool_tip_lang", static_cast<float> (c.setting));
+        int asked = 0;
+        auto& editor = f.open ([&] { ++asked; return juce::String (c.tag); });
+        EXPECT_EQ (editor.getUIBase().languageIdx, c.expected) << c.tag << " with setting " << c.setting;
+        EXPECT_EQ (asked, c.setting == 0 ? 1 : 0) << "the system is asked only for \"System\"";
+    }
+}
+
+/** Sets environment variables for the scope and puts the old values back. */
+class ScopedEnvironment
+{
+public:
+    void set (const char* name, const char* value)
+    {
+        const char* old = std::getenv (name);
+        saved.push_back ({name, old != nullptr ? std::optional<std::string> (old) : std::nullopt});
+        if (value != nullptr)
+            setenv (name, value, 1);
+        else
+            unsetenv (name);
+    }
+
+    ~ScopedEnvironment()
+    {
+        for (auto it = saved.rbegin(); it != saved.rend(); ++it)
+            if (it->second.has_value())
+                setenv (it->first.c_str(), it->second->c_str(), 1);
+            else
+                unsetenv (it->first.c_str());
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+};
+
+TEST (PluginEditor, SystemLanguageComesFromTheLocaleEnvironment)
+{
+    ScopedEnvironment env;
+    env.set ("LANGUAGE", nullptr);
+    env.set ("LC_ALL", nullptr);
+    env.set ("LC_MESSAGES", nullptr);
+    env.set ("LANG", "ja_JP.UTF-8");
+
+    PluginProcessor processor;
+    setPlain (processor.state, "tool_tip_lang", 0.0f);
+    PluginEditor editor (processor);
+    EXPECT_EQ (editor.getUIBase().languageIdx, 5);
+}
+
+TEST (PluginEditor, RestylesOnceForEverySavedSettingButNotForTheWindowSize)
+{
+    EditorFixture f;
+    auto& editor = f.open();
+    orvane_test::LookAndFeelProbe probe;
+    editor.getMainPanel().addChildComponent (probe);
+    runMessages (20);
+
+    struct Case
+    {
+        const char* id;
+        float value;
+        int restyles;
+    };
+    // Keys beyond the colours and display options restyle too: drag sensitivity, tooltips, renderer and the
+    // tag colour change what widgets show or how they respond.
+    const Case cases[] = {{"text_r", 12.0f, 1},          {"window_w", 1200.0f, 0},      {"window_h", 400.0f, 0},
+                          {"drag_sensitivity", 0.5f, 1}, {"tool_tip_on", 1.0f, 1},      {"renderer", 1.0f, 1},
+                          {"tag_r", 30.0f, 1},           {"text_o", 0.5f, 1},           {"tool_tip_lang", 3.0f, 1}};
+    for (const auto& c : cases)
+    {
+        probe.changes = 0;
+        setPlain (f.processor.state, c.id, c.value);
+        runMessages (30);
+        EXPECT_EQ (probe.changes, c.restyles) << c.id;
+    }
+
+    // Saving every setting at once (the settings overlay's save) restyles once.
+    probe.changes = 0;
+    editor.getUIBase().saveToAPVTS();
+    runMessages (30);
+    EXPECT_EQ (probe.changes, 1);
+
+    editor.getMainPanel().removeChildComponent (&probe);
+}
+
+TEST (PluginEditor, ListensToEveryInterfaceSettingButTheWindowSize)
+{
+    EditorFixture f;
+    const auto& ids = f.open().getRestyleIDs();
+    EXPECT_FALSE (ids.contains ("window_w"));
+    EXPECT_FALSE (ids.contains ("window_h"));
+    for (const auto* id : {"text_r", "tag_b", "glow_o", "drag_fine_sensitivity", "wheel_shift_reverse", "fft_order",
+                           "renderer", "global_dyn_link", "tool_tip_on", "tool_tip_lang", "refresh_rate"})
+        EXPECT_TRUE (ids.contains (id)) << id;
+    // 11 colours with four keys each, and every other key of the settings tree but the two sizes.
+    EXPECT_EQ (ids.size(), static_cast<int> (f.processor.state.state.getNumChildren()) - 2);
+}
+
+TEST (PluginEditor, EditorFlagFollowsTheEditorsLife)
+{
+    EditorFixture f;
+    EXPECT_FALSE (f.processor.controller.isEditorOn.load());
+    f.open();
+    EXPECT_TRUE (f.processor.controller.isEditorOn.load());
+    f.close();
+    EXPECT_FALSE (f.processor.controller.isEditorOn.load());
+}
+
+namespace picture
+{
+using orvane_test::backgroundPicture;
+using orvane_test::meanDifference;
+using orvane_test::paintComponent;
+using orvane_test::savePng;
+
+/** An area of the design, in the pixels of an editor `scale` times the design size. */
+juce::Rectangle<int> scaled (juce::Rectangle<int> design, float scale)
+{
+    return design.toFloat().transformedBy (juce::AffineTransform::scale (scale)).getSmallestIntegerContainer();
+}
+
+TEST (PluginEditorPicture, BackgroundLogosAndGlobalControlsAtDesignSizeAndLarger)
+{
+    for (const float scale : {1.0f, 1.4f})
+    {
+        EditorFixture f;
+        auto& editor = f.open();
+        editor.setBoundsConstrained ({0, 0, juce::roundToInt (1000 * scale), 700});
+        runMessages (30);
+        const auto suffix = scale == 1.0f ? juce::String ("1000") : juce::String ("1400");
+        const int w = editor.getWidth(), h = editor.getHeight();
+        const auto plain = backgroundPicture ("background_png", w, h);
+        const auto noDynamic = backgroundPicture ("no_dynamic_background_png", w, h);
+
+        const auto firstBand = paintComponent (editor);
+        savePng (firstBand, "editor_" + suffix);
+        // The first band has no dynamics section behind the control strip.
+        const auto dynamicsFrame = scaled ({404, 542, 408, 150}, scale);
+        EXPECT_LT (meanDifference (firstBand, noDynamic, dynamicsFrame), 4.0) << scale;
+        EXPECT_GT (meanDifference (firstBand, plain, dynamicsFrame), meanDifference (firstBand, noDynamic, dynamicsFrame));
+
+        // The product logo is drawn over the background.
+        EXPECT_GT (meanDifference (firstBand, noDynamic, scaled ({885, 33, 105, 21}, scale)), 10.0) << scale;
+        // Without a side chain the collision switch is hidden.
+        const auto collisionArea = scaled ({820, 515, 59, 23}, scale);
+        EXPECT_LT (meanDifference (firstBand, noDynamic, collisionArea), 2.0) << scale;
+
+        setPlain (f.processor.parametersNA, "selected_band_idx", 1.0f);
+        editor.getMainPanel().getSideChainButton().triggerClick();
+        runMessages (60);
+        const auto secondBand = paintComponent (editor);
+        savePng (secondBand, "editor_" + suffix + "_band2_side_chain");
+        EXPECT_LT (meanDifference (secondBand, plain, dynamicsFrame), 4.0) << scale;
+        EXPECT_GT (meanDifference (secondBand, plain, collisionArea), 10.0) << "the collision switch shows";
+    }
+}
+} // namespace picture
+} // namespace
