@@ -194,7 +194,7 @@ TEST (PluginEditorPicture, BackgroundLogosAndGlobalControlsAtDesignSizeAndLarger
         EditorFixture f;
         auto& editor = f.open();
         editor.setBoundsConstrained ({0, 0, juce::roundToInt (1000 * scale), 700});
-        runMessages (30);
+        runMessages (200);
         const auto suffix = scale == 1.0f ? juce::String ("1000") : juce::String ("1400");
         const int w = editor.getWidth(), h = editor.getHeight();
         const auto plain = backgroundPicture ("background_png", w, h);
@@ -202,10 +202,17 @@ TEST (PluginEditorPicture, BackgroundLogosAndGlobalControlsAtDesignSizeAndLarger
 
         const auto firstBand = paintComponent (editor);
         savePng (firstBand, "editor_" + suffix);
-        // The first band has no dynamics section behind the control strip.
-        const auto dynamicsFrame = scaled ({404, 542, 408, 150}, scale);
+        // The first band has no dynamics section behind the control strip: no frame and no "DYNAMICS" title.
+        const auto dynamicsFrame = scaled ({404, 542, 48, 20}, scale);
         EXPECT_LT (meanDifference (firstBand, noDynamic, dynamicsFrame), 4.0) << scale;
         EXPECT_GT (meanDifference (firstBand, plain, dynamicsFrame), meanDifference (firstBand, noDynamic, dynamicsFrame));
+
+        // The selected first band's button is framed in wheat.
+        const auto wheatIn = [scale] (const juce::Image& image, juce::Rectangle<int> design)
+        { return orvane_test::countPixelsNear (image.getClippedImage (scaled (design, scale)), juce::Colours::wheat, 30); };
+        const juce::Rectangle<int> firstButton (37, 515, 38, 23), secondButton (84, 515, 38, 23);
+        EXPECT_GT (wheatIn (firstBand, firstButton), (38 + 23) * scale) << "at least half the outline";
+        EXPECT_EQ (wheatIn (firstBand, secondButton), 0) << scale;
 
         // The product logo is drawn over the background.
         EXPECT_GT (meanDifference (firstBand, noDynamic, scaled ({885, 33, 105, 21}, scale)), 10.0) << scale;
@@ -215,8 +222,10 @@ TEST (PluginEditorPicture, BackgroundLogosAndGlobalControlsAtDesignSizeAndLarger
 
         setPlain (f.processor.parametersNA, "selected_band_idx", 1.0f);
         editor.getMainPanel().getSideChainButton().triggerClick();
-        runMessages (60);
+        runMessages (200);
         const auto secondBand = paintComponent (editor);
+        EXPECT_EQ (wheatIn (secondBand, firstButton), 0) << scale;
+        EXPECT_GT (wheatIn (secondBand, secondButton), (38 + 23) * scale) << scale;
         savePng (secondBand, "editor_" + suffix + "_band2_side_chain");
         EXPECT_LT (meanDifference (secondBand, plain, dynamicsFrame), 4.0) << scale;
         EXPECT_GT (meanDifference (secondBand, plain, collisionArea), 10.0) << "the collision switch shows";

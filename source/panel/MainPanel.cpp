@@ -1,6 +1,7 @@
 #include "panel/MainPanel.h"
 
 #include "gui/EmbeddedImage.h"
+#include "panel/Attach.h"
 #include "panel/RendererChoice.h"
 #include "parameters/HostParameters.h"
 #include "parameters/NAParameters.h"
@@ -23,6 +24,8 @@ const juce::Rectangle<int> kCollisionBounds{820, 515, 59, 23};
 const juce::Rectangle<int> kOutputGainBounds{900, 559, 67, 94};
 const juce::Rectangle<int> kMixBounds{817, 559, 67, 94};
 const juce::Rectangle<int> kInfoBounds{8, 66, 22, 22};
+const juce::Rectangle<int> kControlStripBounds{38, 526, 1100, 135};
+const juce::Rectangle<int> kBandSelectorBounds{36, 514, 370, 25};
 
 // The logos are drawn from large pictures: the firm's 1500 square at 1/20, the product's 350 x 71 at 0.3.
 const auto kLogoTransform = juce::AffineTransform::scale (0.05f).translated (901.0f, -13.0f);
@@ -59,6 +62,7 @@ MainPanel::MainPanel (PluginProcessor& processor, kwgui::UIBase& base)
       parametersRef (processor.parameters),
       parametersNARef (processor.parametersNA),
       uiBase (base),
+      controlPanel (processor, base),
       lookaheadSlider ("L. AHEAD", base, kwgui::CompactLinearSliderLookAndFeel::horizontal, Labels{38}),
       rmsSlider ("RMS", base, kwgui::CompactLinearSliderLookAndFeel::horizontal, Labels{39}),
       tooltipLAF (base),
@@ -76,9 +80,12 @@ MainPanel::MainPanel (PluginProcessor& processor, kwgui::UIBase& base)
       outputGainKnob (kwgui::VantrelKnobLookAndFeel::middle, "Out", base, Labels{31}),
       mixKnob (kwgui::VantrelKnobLookAndFeel::middle, "Mix", base, Labels{32}),
       structureBox (kwp::filterStructure::choices, base, Labels{45},
-                    {Labels{58}, Labels{59}, Labels{60}, Labels{61}, Labels{62}, Labels{63}})
+                    {Labels{58}, Labels{59}, Labels{60}, Labels{61}, Labels{62}, Labels{63}}),
+      bandButtonPanel (processor.parameters, processor.parametersNA, base)
 {
     processorRef.controller.isEditorOn.store (true);
+
+    addAndMakeVisible (controlPanel);
 
     tooltipWindow.setLookAndFeel (&tooltipLAF);
     tooltipWindow.setOpaque (false);
@@ -91,21 +98,17 @@ MainPanel::MainPanel (PluginProcessor& processor, kwgui::UIBase& base)
     stateRef.addParameterListener (kwstate::refreshRate::ID, this);
     parametersNARef.addParameterListener (kwstate::selectedBandIdx::ID, this);
 
-    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
-    buttonAttachments.add (new ButtonAttachment (parametersRef, kwp::effectON::ID, effectButton));
-    buttonAttachments.add (new ButtonAttachment (parametersRef, kwp::sideChain::ID, sideChainButton));
-    buttonAttachments.add (new ButtonAttachment (parametersRef, kwp::phaseFlip::ID, phaseButton));
-    buttonAttachments.add (new ButtonAttachment (parametersNARef, kwstate::conflictON::ID, collisionButton));
+    attach ({&effectButton, &sideChainButton, &phaseButton}, {kwp::effectON::ID, kwp::sideChain::ID, kwp::phaseFlip::ID},
+            parametersRef, buttonAttachments);
+    attach ({&collisionButton}, {kwstate::conflictON::ID}, parametersNARef, buttonAttachments);
 
     sideChainButton.onClick = [this] { sideChainClicked(); };
     addAndMakeVisible (effectButton);
     addAndMakeVisible (phaseButton);
     infoButton.setTooltip ("Show Tooltip help");
 
-    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
-    sliderAttachments.add (new SliderAttachment (parametersRef, kwp::scale::ID, scaleSlider.getSlider()));
-    sliderAttachments.add (new SliderAttachment (parametersRef, kwp::outputGain::ID, outputGainKnob.getSlider()));
-    sliderAttachments.add (new SliderAttachment (parametersRef, kwp::globalMix::ID, mixKnob.getSlider()));
+    attach ({&scaleSlider.getSlider(), &outputGainKnob.getSlider(), &mixKnob.getSlider()},
+            {kwp::scale::ID, kwp::outputGain::ID, kwp::globalMix::ID}, parametersRef, sliderAttachments);
 
     addAndMakeVisible (scaleSlider);
     scaleSlider.setColourIdx (kTagColourIdx);
@@ -122,8 +125,7 @@ MainPanel::MainPanel (PluginProcessor& processor, kwgui::UIBase& base)
 
     addAndMakeVisible (sideChainButton);
 
-    boxAttachments.add (new juce::AudioProcessorValueTreeState::ComboBoxAttachment (
-        parametersRef, kwp::filterStructure::ID, structureBox.getBox()));
+    attach ({&structureBox.getBox()}, {kwp::filterStructure::ID}, parametersRef, boxAttachments);
     addAndMakeVisible (structureBox);
     structureBox.setColourIdx (kTagColourIdx);
 
@@ -139,11 +141,13 @@ MainPanel::MainPanel (PluginProcessor& processor, kwgui::UIBase& base)
     lookaheadSlider.setColourIdx (kDynamicsColourIdx);
     addAndMakeVisible (rmsSlider);
     rmsSlider.setColourIdx (kDynamicsColourIdx);
-    sliderAttachments.add (new SliderAttachment (parametersRef, kwp::dynLookahead::ID, lookaheadSlider.getSlider()));
-    sliderAttachments.add (new SliderAttachment (parametersRef, kwp::dynRMS::ID, rmsSlider.getSlider()));
+    attach ({&lookaheadSlider.getSlider(), &rmsSlider.getSlider()}, {kwp::dynLookahead::ID, kwp::dynRMS::ID},
+            parametersRef, sliderAttachments);
 
     if (auto* selected = parametersNARef.getRawParameterValue (kwstate::selectedBandIdx::ID))
         parameterChanged (kwstate::selectedBandIdx::ID, selected->load());
+
+    addAndMakeVisible (bandButtonPanel);
 
     coupleCollisionToSideChain (false);
 }
@@ -271,6 +275,8 @@ void MainPanel::resized()
     outputGainKnob.setBounds (kOutputGainBounds);
     mixKnob.setBounds (kMixBounds);
     infoButton.setBounds (kInfoBounds);
+    controlPanel.setBounds (kControlStripBounds);
+    bandButtonPanel.setBounds (kBandSelectorBounds);
 }
 
 void MainPanel::updateFFTs()
@@ -289,6 +295,21 @@ void MainPanel::updateFFTs()
 void MainPanel::onDisplayFrame (double)
 {
     ++displayFrameCount;
+
+    // One compare-and-swap per frame: a load since the last frame is handled once, however many came.
+    bool loaded = true;
+    if (!presetManagerRef.isPresetLoaded.compare_exchange_strong (loaded, false))
+        return;
+    resyncAfterPresetLoad();
+}
+
+void MainPanel::resyncAfterPresetLoad()
+{
+    // A knob that showed its value under the mouse before the load shows its name again, and the dynamics
+    // controls re-read the automatic times the preset brought.
+    controlPanel.getLeftPanel().showKnobNames();
+    controlPanel.getRightPanel().showKnobNames();
+    controlPanel.getRightPanel().requestTimesUpdate();
 }
 
 void MainPanel::parameterChanged (const juce::String& parameterID, float newValue)

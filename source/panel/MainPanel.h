@@ -6,14 +6,19 @@
 #include <atomic>
 
 #include "PluginProcessor.h"
+#include "gui/ButtonCusAttachment.h"
+#include "gui/ComboBoxAttachment.h"
 #include "gui/CompactCombobox.h"
 #include "gui/CompactLinearSlider.h"
 #include "gui/ImageToggleButton.h"
+#include "gui/SliderAttachment.h"
 #include "gui/SvgToggleButton.h"
 #include "gui/TooltipLookAndFeel.h"
 #include "gui/TooltipWindow.h"
 #include "gui/TwoValueRotarySlider.h"
 #include "gui/UIBase.h"
+#include "panel/BandButtonPanel.h"
+#include "panel/ControlPanel.h"
 #include "panel/CreditsPopup.h"
 
 namespace kwpanel
@@ -52,6 +57,8 @@ public:
     /** One display frame at `timeSeconds`: drives the response display and, once after each preset load,
         resyncs it. Called by the editor's frame callback. */
     void onDisplayFrame (double timeSeconds);
+    /** Brings the display and the control strip back in line with the engine after a preset load. */
+    void resyncAfterPresetLoad();
     /** Frames driven so far. */
     juce::int64 getDisplayFrameCount() const noexcept { return displayFrameCount; }
 
@@ -64,6 +71,8 @@ public:
     kwgui::ImageToggleButton& getCollisionButton() noexcept { return collisionButton; }
     kwgui::ImageToggleButton& getInfoButton() noexcept { return infoButton; }
     kwgui::TooltipWindow& getTooltipWindow() noexcept { return tooltipWindow; }
+    ControlPanel& getControlPanel() noexcept { return controlPanel; }
+    BandButtonPanel& getBandButtonPanel() noexcept { return bandButtonPanel; }
 
 private:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
@@ -91,6 +100,9 @@ private:
     juce::AudioProcessorValueTreeState& parametersNARef;
     kwgui::UIBase& uiBase;
 
+    // Message thread: the panels.
+    ControlPanel controlPanel;
+
     // Message thread: built but never placed, bound for automation.
     kwgui::CompactLinearSlider lookaheadSlider;
     kwgui::CompactLinearSlider rmsSlider;
@@ -105,15 +117,17 @@ private:
     kwgui::ImageToggleButton effectButton;
     kwgui::ImageToggleButton phaseButton;
     kwgui::ImageToggleButton collisionButton;
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> buttonAttachments;
+    juce::OwnedArray<kwgui::ButtonAttachment> buttonAttachments;
 
     kwgui::CompactLinearSlider scaleSlider;
     kwgui::TwoValueRotarySlider outputGainKnob;
     kwgui::TwoValueRotarySlider mixKnob;
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachments;
+    juce::OwnedArray<kwgui::SliderAttachment> sliderAttachments;
 
     kwgui::CompactCombobox structureBox;
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::ComboBoxAttachment> boxAttachments;
+    juce::OwnedArray<kwgui::ComboBoxAttachment> boxAttachments;
+
+    BandButtonPanel bandButtonPanel;
 
     // Any thread: the selected band (written by the listener), and whether the side-chain switch changed
     // since the last update.
