@@ -16,23 +16,20 @@
 #include <sys/resource.h>
 
 #include "PluginEditor.h"
+#include "../tests/gui/XErrorGuard.h"
 
 namespace
 {
 constexpr double kSampleRate = 48000.0;
 constexpr int kBlockSize = 512;
 
-juce::ScopedJuceInitialiser_GUI& juceSystem()
-{
-    static juce::ScopedJuceInitialiser_GUI init;
-    return init;
-}
-
 bool hasDisplay()
 {
-    juceSystem();
-    return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty() &&
-           juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty() ||
+        juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        return false;
+    orvane_test::ignoreXErrors();
+    return true;
 }
 
 void runMessages (int ms)
@@ -150,6 +147,7 @@ void show (PluginEditor& editor)
 
 void BM_EditorOpenToFirstFrame (benchmark::State& state)
 {
+    juce::ScopedJuceInitialiser_GUI juceInit;
     if (!hasDisplay())
     {
         state.SkipWithError ("needs a display (xvfb-run -a)");
@@ -183,7 +181,7 @@ void BM_EditorOpenToFirstFrame (benchmark::State& state)
 BENCHMARK (BM_EditorOpenToFirstFrame)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (10);
 
 /** CPU of the message thread, of the whole process and of the audio thread over `seconds` of message loop. */
-void measureLoad (benchmark::State& state, PlayingProcessor& playing, double seconds)
+void measureLoad (benchmark::State& state, PlayingProcessor& playing, double seconds, const juce::String& prefix = {})
 {
     const auto audioBefore = playing.audioCpu.load();
     const auto messageBefore = threadCpuSeconds();
@@ -194,14 +192,15 @@ void measureLoad (benchmark::State& state, PlayingProcessor& playing, double sec
     const auto message = threadCpuSeconds() - messageBefore;
     const auto audio = playing.audioCpu.load() - audioBefore;
     const auto process = processCpuSeconds() - processBefore;
-    state.counters["message_thread_pct"] = 100.0 * message / wall;
-    state.counters["audio_thread_pct"] = 100.0 * audio / wall;
-    state.counters["rest_of_process_pct"] = 100.0 * (process - message - audio) / wall;
+    state.counters[(prefix + "message_thread_pct").toStdString()] = 100.0 * message / wall;
+    state.counters[(prefix + "audio_thread_pct").toStdString()] = 100.0 * audio / wall;
+    state.counters[(prefix + "rest_of_process_pct").toStdString()] = 100.0 * (process - message - audio) / wall;
     state.SetIterationTime (wall);
 }
 
 void BM_EditorShowingWhilePlaying (benchmark::State& state)
 {
+    juce::ScopedJuceInitialiser_GUI juceInit;
     if (!hasDisplay())
     {
         state.SkipWithError ("needs a display (xvfb-run -a)");
@@ -227,25 +226,28 @@ BENCHMARK (BM_EditorShowingWhilePlaying)->UseManualTime()->Unit (benchmark::kMil
 
 void BM_EditorClosedWhilePlaying (benchmark::State& state)
 {
+    juce::ScopedJuceInitialiser_GUI juceInit;
     if (!hasDisplay())
     {
         state.SkipWithError ("needs a display (xvfb-run -a)");
         return;
     }
     PlayingProcessor playing;
+    playing.start();
+    runMessages (500);
     const int threadsWithoutEditor = threadCount();
+    // What the processor costs before any editor opened, for comparison.
+    measureLoad (state, playing, 3.0, "never_opened_");
     {
         auto editor = std::make_unique<PluginEditor> (playing.processor, [] { return juce::String(); });
         show (*editor);
-        playing.start();
         runMessages (500);
         editor->removeFromDesktop();
     }
     runMessages (200);
     for (auto _ : state)
         measureLoad (state, playing, 3.0);
-    // The audio thread is the only one added since the processor was built.
-    state.counters["threads_left_by_editor"] = threadCount() - threadsWithoutEditor - 1;
+    state.counters["threads_left_by_editor"] = threadCount() - threadsWithoutEditor;
     state.counters["analyzers_running"] = (playing.processor.controller.prePostAnalyzer.isThreadRunning() ? 1 : 0) +
                                           (playing.processor.controller.conflictAnalyzer.isThreadRunning() ? 1 : 0);
     playing.stop();
@@ -254,6 +256,7 @@ BENCHMARK (BM_EditorClosedWhilePlaying)->UseManualTime()->Unit (benchmark::kMill
 
 void BM_EditorMemoryOverOpenCloseCycles (benchmark::State& state)
 {
+    juce::ScopedJuceInitialiser_GUI juceInit;
     if (!hasDisplay())
     {
         state.SkipWithError ("needs a display (xvfb-run -a)");

@@ -4,31 +4,15 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <dlfcn.h>
 #include <functional>
 
 #include "gui/UIBase.h"
+#include "gui/XErrorGuard.h"
 #include "parameters/StateParameters.h"
 #include "state/DummyProcessor.h"
 
 namespace orvane_test
 {
-/** Outside a standalone app JUCE leaves X errors to the default handler, which ends the process on the harmless
-    errors a bare Xvfb (no window manager) produces. Ignore them, as JUCE's own handler does in an app. */
-inline void ignoreXErrors()
-{
-    using Handler = int (*) (void*, void*);
-    using SetHandler = Handler (*) (Handler);
-    static const bool installed = []
-    {
-        if (auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY))
-            if (auto set = reinterpret_cast<SetHandler> (dlsym (x11, "XSetErrorHandler")))
-                set ([] (void*, void*) { return 0; });
-        return true;
-    }();
-    juce::ignoreUnused (installed);
-}
-
 /** Whether real windows can open (a display, e.g. xvfb-run -a); installs the X error guard when they can. */
 inline bool hasDisplay()
 {
