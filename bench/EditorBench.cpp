@@ -15,6 +15,7 @@
 
 #include <sys/resource.h>
 
+#include "DynamicBandsSetup.h"
 #include "PluginEditor.h"
 #include "../tests/gui/XErrorGuard.h"
 
@@ -23,11 +24,15 @@ namespace
 constexpr double kSampleRate = 48000.0;
 constexpr int kBlockSize = 512;
 
-bool hasDisplay()
+/** Whether windows can open; marks the benchmark skipped when they cannot. */
+bool hasDisplay (benchmark::State& state)
 {
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty() ||
         juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    {
+        state.SkipWithError ("needs a display (xvfb-run -a)");
         return false;
+    }
     orvane_test::ignoreXErrors();
     return true;
 }
@@ -35,12 +40,6 @@ bool hasDisplay()
 void runMessages (int ms)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
-}
-
-void setPlain (juce::AudioProcessorValueTreeState& tree, const juce::String& id, float value)
-{
-    auto* p = tree.getParameter (id);
-    p->setValueNotifyingHost (p->convertTo0to1 (value));
 }
 
 double threadCpuSeconds()
@@ -73,26 +72,7 @@ int threadCount()
     that plays it block by block at the real-time pace. */
 struct PlayingProcessor
 {
-    PlayingProcessor()
-    {
-        for (int b = 0; b < 8; ++b)
-        {
-            const juce::String s = "0" + juce::String (b);
-            setPlain (processor.parametersNA, "active" + s, 1.0f);
-            setPlain (processor.parameters, "bypass" + s, 0.0f);
-            setPlain (processor.parameters, "dynamic_on" + s, 1.0f);
-            setPlain (processor.parameters, "freq" + s, 60.0f * std::pow (2.0f, static_cast<float> (b)));
-            setPlain (processor.parameters, "gain" + s, 6.0f);
-            setPlain (processor.parameters, "threshold" + s, -40.0f);
-        }
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (juce::AudioChannelSet::stereo());
-        layout.inputBuses.add (juce::AudioChannelSet::stereo());
-        layout.outputBuses.add (juce::AudioChannelSet::stereo());
-        processor.setBusesLayout (layout);
-        processor.prepareToPlay (kSampleRate, kBlockSize);
-        runMessages (20);
-    }
+    PlayingProcessor() { orvane_bench::setUpEightDynamicBands (processor, kSampleRate, kBlockSize); }
 
     ~PlayingProcessor() { stop(); }
 
@@ -148,11 +128,8 @@ void show (PluginEditor& editor)
 void BM_EditorOpenToFirstFrame (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juceInit;
-    if (!hasDisplay())
-    {
-        state.SkipWithError ("needs a display (xvfb-run -a)");
+    if (!hasDisplay (state))
         return;
-    }
     PluginProcessor processor;
     double firstPaintMs = 0.0, firstFrameMs = 0.0;
     for (auto _ : state)
@@ -201,11 +178,8 @@ void measureLoad (benchmark::State& state, PlayingProcessor& playing, double sec
 void BM_EditorShowingWhilePlaying (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juceInit;
-    if (!hasDisplay())
-    {
-        state.SkipWithError ("needs a display (xvfb-run -a)");
+    if (!hasDisplay (state))
         return;
-    }
     PlayingProcessor playing;
     auto editor = std::make_unique<PluginEditor> (playing.processor, [] { return juce::String(); });
     show (*editor);
@@ -227,11 +201,8 @@ BENCHMARK (BM_EditorShowingWhilePlaying)->UseManualTime()->Unit (benchmark::kMil
 void BM_EditorClosedWhilePlaying (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juceInit;
-    if (!hasDisplay())
-    {
-        state.SkipWithError ("needs a display (xvfb-run -a)");
+    if (!hasDisplay (state))
         return;
-    }
     PlayingProcessor playing;
     playing.start();
     runMessages (500);
@@ -257,11 +228,8 @@ BENCHMARK (BM_EditorClosedWhilePlaying)->UseManualTime()->Unit (benchmark::kMill
 void BM_EditorMemoryOverOpenCloseCycles (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juceInit;
-    if (!hasDisplay())
-    {
-        state.SkipWithError ("needs a display (xvfb-run -a)");
+    if (!hasDisplay (state))
         return;
-    }
     PluginProcessor processor;
     const auto cycle = [&processor]
     {

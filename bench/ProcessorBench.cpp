@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "DynamicBandsSetup.h"
 #include "PluginProcessor.h"
 
 namespace
@@ -27,26 +28,7 @@ struct Plugin
     juce::AudioBuffer<double> work { 4, kBlockSize };
     juce::MidiBuffer midi;
 
-    Plugin()
-    {
-        for (int b = 0; b < 8; ++b)
-        {
-            const juce::String s = "0" + juce::String (b);
-            setPlain (processor.parametersNA, "active" + s, 1.0f);
-            setPlain (processor.parameters, "bypass" + s, 0.0f);
-            setPlain (processor.parameters, "dynamic_on" + s, 1.0f);
-            setPlain (processor.parameters, "freq" + s, 60.0f * std::pow (2.0f, (float) b));
-            setPlain (processor.parameters, "gain" + s, 6.0f);
-            setPlain (processor.parameters, "threshold" + s, -40.0f);
-        }
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (juce::AudioChannelSet::stereo());
-        layout.inputBuses.add (juce::AudioChannelSet::stereo());
-        layout.outputBuses.add (juce::AudioChannelSet::stereo());
-        processor.setBusesLayout (layout);
-        processor.prepareToPlay (kSampleRate, kBlockSize);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    }
+    Plugin() { orvane_bench::setUpEightDynamicBands (processor, kSampleRate, kBlockSize); }
 
     void fill (int blockIndex)
     {
