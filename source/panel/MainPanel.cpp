@@ -63,6 +63,7 @@ MainPanel::MainPanel (PluginProcessor& processor, kwgui::UIBase& base)
       parametersNARef (processor.parametersNA),
       uiBase (base),
       controlPanel (processor, base),
+      oldRightControlPanel (processor, base),
       lookaheadSlider ("L. AHEAD", base, kwgui::CompactLinearSliderLookAndFeel::horizontal, Labels{38}),
       rmsSlider ("RMS", base, kwgui::CompactLinearSliderLookAndFeel::horizontal, Labels{39}),
       tooltipLAF (base),
@@ -146,6 +147,9 @@ MainPanel::MainPanel (PluginProcessor& processor, kwgui::UIBase& base)
 
     if (auto* selected = parametersNARef.getRawParameterValue (kwstate::selectedBandIdx::ID))
         parameterChanged (kwstate::selectedBandIdx::ID, selected->load());
+
+    addAndMakeVisible (oldRightControlPanel);
+    controlPanel.func1 = [this] (size_t band) { oldRightControlPanel.attachGroup (band); };
 
     addAndMakeVisible (bandButtonPanel);
 

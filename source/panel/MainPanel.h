@@ -20,6 +20,7 @@
 #include "panel/BandButtonPanel.h"
 #include "panel/ControlPanel.h"
 #include "panel/CreditsPopup.h"
+#include "panel/OldRightControlPanel.h"
 
 namespace kwpanel
 {
@@ -72,6 +73,12 @@ public:
     kwgui::ImageToggleButton& getInfoButton() noexcept { return infoButton; }
     kwgui::TooltipWindow& getTooltipWindow() noexcept { return tooltipWindow; }
     ControlPanel& getControlPanel() noexcept { return controlPanel; }
+    OldRightControlPanel& getOldRightControlPanel() noexcept { return oldRightControlPanel; }
+    kwgui::CompactLinearSlider& getLookaheadSlider() noexcept { return lookaheadSlider; }
+    kwgui::CompactLinearSlider& getRmsSlider() noexcept { return rmsSlider; }
+    kwgui::CompactLinearSlider& getScaleSlider() noexcept { return scaleSlider; }
+    kwgui::ImageToggleButton& getPhaseButton() noexcept { return phaseButton; }
+    kwgui::CompactCombobox& getStructureBox() noexcept { return structureBox; }
     BandButtonPanel& getBandButtonPanel() noexcept { return bandButtonPanel; }
 
 private:
@@ -100,8 +107,9 @@ private:
     juce::AudioProcessorValueTreeState& parametersNARef;
     kwgui::UIBase& uiBase;
 
-    // Message thread: the panels.
+    // Message thread: the panels; the older dynamics panel is bound but never placed.
     ControlPanel controlPanel;
+    OldRightControlPanel oldRightControlPanel;
 
     // Message thread: built but never placed, bound for automation.
     kwgui::CompactLinearSlider lookaheadSlider;

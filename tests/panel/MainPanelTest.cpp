@@ -180,3 +180,49 @@ TEST (MainPanel, FontSizeFollowsTheDesignWidth)
 }
 } // namespace
 } // namespace kwpanel
+
+namespace kwpanel
+{
+namespace
+{
+TEST (MainPanel, UnplacedControlsFollowTheirParametersWithoutTakingSpace)
+{
+    orvane_test::EditorFixture f;
+    auto& panel = f.open().getMainPanel();
+    auto& p = f.processor.parameters;
+    orvane_test::setPlain (p, "dyn_lookahead", 5.0f);
+    orvane_test::setPlain (p, "dyn_rms", 30.0f);
+    orvane_test::setPlain (p, "scale", -50.0f);
+    orvane_test::setPlain (p, "phase_flip", 1.0f);
+    orvane_test::setPlain (p, "filter_structure", 1.0f);
+    orvane_test::runMessages (50);
+
+    EXPECT_DOUBLE_EQ (panel.getLookaheadSlider().getSlider().getValue(), 5.0);
+    EXPECT_DOUBLE_EQ (panel.getRmsSlider().getSlider().getValue(), 30.0);
+    EXPECT_DOUBLE_EQ (panel.getScaleSlider().getSlider().getValue(), -50.0);
+    EXPECT_TRUE (panel.getPhaseButton().getToggleState());
+    EXPECT_EQ (panel.getStructureBox().getBox().getSelectedItemIndex(), 1) << "\"Parallel\"";
+    for (juce::Component* c : {static_cast<juce::Component*> (&panel.getLookaheadSlider()),
+                               static_cast<juce::Component*> (&panel.getRmsSlider()),
+                               static_cast<juce::Component*> (&panel.getScaleSlider()),
+                               static_cast<juce::Component*> (&panel.getPhaseButton()),
+                               static_cast<juce::Component*> (&panel.getStructureBox()),
+                               static_cast<juce::Component*> (&panel.getOldRightControlPanel())})
+    {
+        EXPECT_TRUE (c->getBounds().isEmpty());
+        EXPECT_EQ (c->getParentComponent(), &panel);
+    }
+}
+
+TEST (MainPanel, OlderDynamicsPanelFollowsTheSelectedBand)
+{
+    orvane_test::EditorFixture f;
+    auto& panel = f.open().getMainPanel();
+    orvane_test::runMessages (30);
+    EXPECT_EQ (panel.getOldRightControlPanel().getBand(), 0u);
+    orvane_test::setPlain (f.processor.parametersNA, "selected_band_idx", 5.0f);
+    orvane_test::runMessages (50);
+    EXPECT_EQ (panel.getOldRightControlPanel().getBand(), 5u);
+}
+} // namespace
+} // namespace kwpanel
