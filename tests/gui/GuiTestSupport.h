@@ -101,14 +101,16 @@ struct OnScreenWindow
     juce::Component content;
 };
 
-/** Paints a component (and its children) into a transparent ARGB image of its size. */
+/** Paints a component (and its children) into a transparent ARGB image of its size times `scale`, as a window
+    scaled by that factor (an editor scaled by transform, a high-density screen) would show it. */
 inline juce::Image paintComponent (juce::Component& component,
-                                   juce::Colour background = juce::Colours::transparentBlack)
+                                   juce::Colour background = juce::Colours::transparentBlack, float scale = 1.0f)
 {
-    juce::Image image (juce::Image::ARGB, juce::jmax (1, component.getWidth()), juce::jmax (1, component.getHeight()),
-                       true);
+    juce::Image image (juce::Image::ARGB, juce::jmax (1, juce::roundToInt ((float) component.getWidth() * scale)),
+                       juce::jmax (1, juce::roundToInt ((float) component.getHeight() * scale)), true);
     juce::Graphics g (image);
     g.fillAll (background);
+    g.addTransform (juce::AffineTransform::scale (scale));
     component.paintEntireComponent (g, false);
     return image;
 }

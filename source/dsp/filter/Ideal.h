@@ -67,32 +67,44 @@ public:
     void prepareDBSize (size_t n)
     {
         dBs.resize (n);
-        gains.resize (n);
+        numerators.resize (n);
+        denominators.resize (n);
     }
 
     /** Recomputes dBs at the angular frequencies ws (rad/sample at fs) when a parameter changed since the last
-        call; otherwise leaves them as they are. ws must have the size given to prepareDBSize. */
-    void updateMagnitude (const std::vector<double>& ws)
+        call and returns true; otherwise leaves them as they are and returns false. ws must have the size given to
+        prepareDBSize. */
+    bool updateMagnitude (const std::vector<double>& ws)
     {
         if (!toUpdatePara.exchange (false))
-            return;
+            return false;
         currentFilterNum = FilterDesign<N>::template updateCoeffs<IdealCoeff> (
             filterType.load(), order.load(), freq.load(), fs.load(), gain.load(), q.load(), coeffs);
-        const size_t count = std::min ({ws.size(), gains.size(), dBs.size()});
-        std::fill (gains.begin(), gains.end(), 1.0);
+        const size_t count = std::min ({ws.size(), numerators.size(), denominators.size(), dBs.size()});
+        // |H(jw)|^2 of each section is |b2 - b0 w^2 + j b1 w|^2 / |a2 - a0 w^2 + j a1 w|^2. The squared numerators
+        // and denominators are multiplied up separately (plain loops the compiler vectorises) and divided and
+        // turned into dB once per frequency: 10 log10 of the squared magnitude is 20 log10 of the magnitude.
+        std::fill (numerators.begin(), numerators.begin() + static_cast<std::ptrdiff_t> (count), 1.0);
+        std::fill (denominators.begin(), denominators.begin() + static_cast<std::ptrdiff_t> (count), 1.0);
         for (size_t s = 0; s < currentFilterNum; ++s)
         {
-            const auto& c = coeffs[s];
+            const auto [a0, a1, a2, b0, b1, b2] = coeffs[s];
+            const double a1Sq = a1 * a1, b1Sq = b1 * b1;
             for (size_t i = 0; i < count; ++i)
             {
                 const double wSq = ws[i] * ws[i];
-                const double num = (c[5] - c[3] * wSq) * (c[5] - c[3] * wSq) + c[4] * c[4] * wSq;
-                const double den = (c[2] - c[0] * wSq) * (c[2] - c[0] * wSq) + c[1] * c[1] * wSq;
-                gains[i] *= std::sqrt (num / den);
+                const double re = b2 - b0 * wSq;
+                const double reDen = a2 - a0 * wSq;
+                numerators[i] *= re * re + b1Sq * wSq;
+                denominators[i] *= reDen * reDen + a1Sq * wSq;
             }
         }
         for (size_t i = 0; i < count; ++i)
-            dBs[i] = gains[i] > 0.0 ? 20.0 * std::log10 (gains[i]) : kSilenceDb;
+        {
+            const double power = numerators[i] / denominators[i];
+            dBs[i] = power > 0.0 ? 10.0 * std::log10 (power) : kSilenceDb;
+        }
+        return true;
     }
 
     double getFreq() const { return freq.load(); }
@@ -111,7 +123,7 @@ private:
     // owner thread: design and response
     Sections<N> coeffs{};
     size_t currentFilterNum = 1;
-    std::vector<double> dBs, gains;
+    std::vector<double> dBs, numerators, denominators;
 
     // any thread: parameters and their flag
     std::atomic<bool> toUpdatePara{true};

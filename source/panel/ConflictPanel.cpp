@@ -1,0 +1,47 @@
+#include "panel/ConflictPanel.h"
+
+#include "panel/ConflictGradient.h"
+
+namespace kwpanel
+{
+ConflictPanel::ConflictPanel (kwdsp::analyzer::ConflictAnalyzer<double>& a, kwgui::UIBase&) : analyzer (a)
+{
+    gradient.isRadial = false;
+    analyzer.toResetConflicts.store (true);
+    analyzer.startThread (juce::Thread::Priority::low);
+    setInterceptsMouseClicks (false, false);
+}
+
+ConflictPanel::~ConflictPanel()
+{
+    analyzer.stopThread (-1);
+}
+
+void ConflictPanel::resized()
+{
+    analyzer.setLeftRight (0.0f, static_cast<float> (getX() + getWidth()));
+}
+
+void ConflictPanel::paint (juce::Graphics& g)
+{
+    if (gradient.getNumColours() < 2) // nothing published yet
+        return;
+    g.setGradientFill (gradient);
+    g.fillRect (getLocalBounds());
+}
+
+void ConflictPanel::updateCollision()
+{
+    const bool isOn = analyzer.isON.load();
+    if (isOn)
+    {
+        if (analyzer.isConflictReady.load())
+        {
+            ConflictGradient::update (analyzer, gradient);
+            repaint();
+        }
+        analyzer.triggerAsyncUpdate();
+    }
+    setVisible (isOn);
+}
+} // namespace kwpanel

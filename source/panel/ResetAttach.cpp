@@ -1,0 +1,69 @@
+#include "panel/ResetAttach.h"
+
+#include "parameters/SharedTables.h"
+
+namespace kwpanel
+{
+namespace
+{
+/** One write as a user edit: a complete gesture around a host-notifying set. Message thread. */
+void writeInGesture (juce::RangedAudioParameter* parameter, float normalisedValue)
+{
+    jassert (parameter != nullptr);
+    if (parameter == nullptr)
+        return;
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (normalisedValue);
+    parameter->endChangeGesture();
+}
+} // namespace
+
+ResetAttach::ResetAttach (size_t band, juce::AudioProcessorValueTreeState& parameters,
+                          juce::AudioProcessorValueTreeState& parametersNA)
+    : bandIdx (band), parametersRef (parameters), parametersNARef (parametersNA),
+      bypassID (kwp::appendSuffix (kwp::bypass::ID, band)), activeID (kwp::appendSuffix (kwstate::active::ID, band))
+{
+    parametersRef.addParameterListener (bypassID, this);
+    parametersNARef.addParameterListener (activeID, this);
+    startTimer (kPollIntervalMs);
+}
+
+ResetAttach::~ResetAttach()
+{
+    stopTimer();
+    parametersNARef.removeParameterListener (activeID, this);
+    parametersRef.removeParameterListener (bypassID, this);
+}
+
+void ResetAttach::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    // Values of 0.5 and above (a bypass switched on, a band activated) ask for nothing; NaN compares false.
+    if (!(newValue < 0.5f))
+        return;
+    if (parameterID.startsWith (kwp::bypass::ID))
+        pendingAction.store (activate);
+    else if (parameterID.startsWith (kwstate::active::ID))
+        pendingAction.store (reset);
+}
+
+void ResetAttach::timerCallback()
+{
+    // First the switch-off that followed a type change, so that a reset requested with it has the last word.
+    if (isDynamicOffPending.exchange (false))
+        if (auto* dynamicOn = parametersRef.getParameter (kwp::appendSuffix (kwp::dynamicON::ID, bandIdx)))
+            dynamicOn->setValueNotifyingHost (0.0f);
+
+    switch (pendingAction.exchange (none))
+    {
+    case activate:
+        writeInGesture (parametersNARef.getParameter (activeID), 1.0f);
+        break;
+    case reset:
+        for (size_t i = 0; i < kResetIDs.size(); ++i)
+            writeInGesture (parametersRef.getParameter (kwp::appendSuffix (kResetIDs[i], bandIdx)), kResetDefaultVs[i]);
+        break;
+    default:
+        break;
+    }
+}
+} // namespace kwpanel
