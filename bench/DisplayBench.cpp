@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 
+#include "BenchSupport.h"
 #include "PluginProcessor.h"
 #include "panel/FFTPanel.h"
 #include "panel/SinglePanel.h"
@@ -17,11 +18,7 @@ namespace
 {
 constexpr float kDesignFontSize = 14.287762f;
 
-void setPlain (juce::AudioProcessorValueTreeState& tree, const juce::String& id, float value)
-{
-    auto* p = tree.getParameter (id);
-    p->setValueNotifyingHost (p->convertTo0to1 (value));
-}
+using orvane_bench::setPlain;
 
 /** A processor with eight active bands of one slope and the display's band layers on it, at 860 x 440. */
 struct Display

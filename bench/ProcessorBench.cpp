@@ -14,11 +14,7 @@ namespace
 constexpr double kSampleRate = 48000.0;
 constexpr int kBlockSize = 512;
 
-void setPlain (juce::AudioProcessorValueTreeState& tree, const juce::String& id, float value)
-{
-    auto* p = tree.getParameter (id);
-    p->setValueNotifyingHost (p->convertTo0to1 (value));
-}
+using orvane_bench::setPlain;
 
 struct Plugin
 {
