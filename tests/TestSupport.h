@@ -4,6 +4,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ struct GestureLog
     explicit GestureLog (const std::vector<juce::RangedAudioParameter*>& toWatch)
     {
         for (auto* p : toWatch)
-            ears.push_back (std::make_unique<Ear> (*p, events));
+            ears.push_back (std::make_unique<Ear> (*p, *this));
     }
 
     /** Parameters of a tree, by identifier. */
@@ -36,27 +37,43 @@ struct GestureLog
         return result;
     }
 
+    /** How many events equal `event` ("begin ID", "value ID" or "end ID"). */
+    int count (const std::string& event) const { return (int) std::count (events.begin(), events.end(), event); }
+
+    /** Number of gestures begun, all parameters together. */
+    int gestureCount() const
+    {
+        return (int) std::count_if (events.begin(), events.end(), [] (const std::string& e) { return e.rfind ("begin ", 0) == 0; });
+    }
+
     std::vector<std::string> events;
+    /** The events that arrived on another thread than the message thread. */
+    std::vector<std::string> offMessageThread;
 
 private:
     struct Ear final : juce::AudioProcessorParameter::Listener
     {
-        Ear (juce::RangedAudioParameter& p, std::vector<std::string>& log)
-            : parameter (p), id (p.getParameterID().toStdString()), events (log)
+        Ear (juce::RangedAudioParameter& p, GestureLog& owner)
+            : parameter (p), id (p.getParameterID().toStdString()), log (owner)
         {
             parameter.addListener (this);
         }
         ~Ear() override { parameter.removeListener (this); }
 
-        void parameterValueChanged (int, float) override { events.push_back ("value " + id); }
-        void parameterGestureChanged (int, bool starting) override
+        void parameterValueChanged (int, float) override { record ("value " + id); }
+        void parameterGestureChanged (int, bool starting) override { record ((starting ? "begin " : "end ") + id); }
+
+        void record (const std::string& event)
         {
-            events.push_back ((starting ? "begin " : "end ") + id);
+            log.events.push_back (event);
+            const auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+            if (mm == nullptr || !mm->isThisTheMessageThread())
+                log.offMessageThread.push_back (event);
         }
 
         juce::RangedAudioParameter& parameter;
         std::string id;
-        std::vector<std::string>& events;
+        GestureLog& log;
     };
     std::vector<std::unique_ptr<Ear>> ears;
 };

@@ -25,12 +25,10 @@ ResetAttach::ResetAttach (size_t band, juce::AudioProcessorValueTreeState& param
 {
     parametersRef.addParameterListener (bypassID, this);
     parametersNARef.addParameterListener (activeID, this);
-    startTimer (kPollIntervalMs);
 }
 
 ResetAttach::~ResetAttach()
 {
-    stopTimer();
     parametersNARef.removeParameterListener (activeID, this);
     parametersRef.removeParameterListener (bypassID, this);
 }
@@ -44,9 +42,18 @@ void ResetAttach::parameterChanged (const juce::String& parameterID, float newVa
         pendingAction.store (activate);
     else if (parameterID.startsWith (kwstate::active::ID))
         pendingAction.store (reset);
+    else
+        return;
+    update.request();
 }
 
-void ResetAttach::timerCallback()
+void ResetAttach::requestDynamicOff() noexcept
+{
+    isDynamicOffPending.store (true);
+    update.request();
+}
+
+void ResetAttach::carryOut()
 {
     // First the switch-off that followed a type change, so that a reset requested with it has the last word.
     if (isDynamicOffPending.exchange (false))

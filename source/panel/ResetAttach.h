@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "gui/DeferredUpdate.h"
+
 namespace kwpanel
 {
 /**
@@ -12,10 +14,11 @@ namespace kwpanel
     shape and stereo settings to their defaults, so a removed band comes back clean. It also carries out the
     switch-off of a band's dynamics when the band becomes a pass filter.
 
-    The listeners may run on the audio thread (host automation), so they only store what is to be done; a member
-    timer carries it out on the message thread, each write a complete gesture as if the user had made it.
+    The listeners may run on the audio thread (host automation), so they only store what is to be done; a deferred
+    update carries it out on the message thread (at once after an edit made there, within one poll after
+    automation), each write a complete gesture as if the user had made it.
 */
-class ResetAttach final : private juce::AudioProcessorValueTreeState::Listener, private juce::Timer
+class ResetAttach final : private juce::AudioProcessorValueTreeState::Listener
 {
 public:
     /** Listens to the band's "bypass" and NA "active"; does not look at their current values. Message thread. */
@@ -26,10 +29,7 @@ public:
 
     /** Switches the band's "dynamic_on" off on the message thread, with host notification and no gesture (it
         follows the user's type change). Any thread. */
-    void requestDynamicOff() noexcept { isDynamicOffPending.store (true); }
-
-    /** How often the message thread looks for pending work, in ms. */
-    static constexpr int kPollIntervalMs = 15;
+    void requestDynamicOff() noexcept;
 
 private:
     enum Action : int
@@ -40,7 +40,7 @@ private:
     };
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
-    void timerCallback() override;
+    void carryOut();
 
     const size_t bandIdx;
     juce::AudioProcessorValueTreeState& parametersRef;
@@ -50,6 +50,8 @@ private:
     // Any thread: the last request heard decides (an activation and a reset before the timer: the later one).
     std::atomic<int> pendingAction{none};
     std::atomic<bool> isDynamicOffPending{false};
+
+    kwgui::DeferredUpdate update{[this] { carryOut(); }};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ResetAttach)
 };

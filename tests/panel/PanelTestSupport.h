@@ -6,7 +6,6 @@
 #include "panel/ResponseCurve.h"
 
 #include <array>
-#include <map>
 #include <thread>
 #include <vector>
 
@@ -44,71 +43,6 @@ struct DisplayFilters
     }
 
     std::array<kwpanel::ResponseCurve::Filter, 8> base, target, main;
-};
-
-/** Records what the host hears from the processor and its non-automatable tree: every value change and gesture,
-    by parameter identifier and in order, and whether each came on the message thread. */
-struct HostRecorder final : juce::AudioProcessorListener
-{
-    explicit HostRecorder (std::initializer_list<juce::AudioProcessor*> toWatch) : watched (toWatch)
-    {
-        for (auto* p : watched)
-            p->addListener (this);
-    }
-    ~HostRecorder() override
-    {
-        for (auto* p : watched)
-            p->removeListener (this);
-    }
-
-    void audioProcessorParameterChanged (juce::AudioProcessor* p, int index, float) override
-    {
-        record ("value", p, index);
-    }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor* p, int index) override
-    {
-        record ("begin", p, index);
-    }
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor* p, int index) override
-    {
-        record ("end", p, index);
-    }
-
-    /** Events of one kind ("value", "begin", "end") for one identifier. */
-    int count (const juce::String& kind, const juce::String& id) const
-    {
-        const juce::ScopedLock hold (lock);
-        return (int)std::count (events.begin(), events.end(), kind + " " + id);
-    }
-    /** Number of gestures begun, all identifiers together. */
-    int gestureCount() const
-    {
-        const juce::ScopedLock hold (lock);
-        return (int)std::count_if (events.begin(), events.end(),
-                                   [] (const juce::String& e) { return e.startsWith ("begin "); });
-    }
-    void clear()
-    {
-        const juce::ScopedLock hold (lock);
-        events.clear();
-        allOnMessageThread = true;
-    }
-
-    std::vector<juce::String> events;
-    bool allOnMessageThread = true;
-
-private:
-    void record (const char* kind, juce::AudioProcessor* p, int index)
-    {
-        const auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (p->getParameters()[index]);
-        const juce::ScopedLock hold (lock);
-        events.push_back (juce::String (kind) + " " + (withId != nullptr ? withId->paramID : juce::String (index)));
-        allOnMessageThread = allOnMessageThread && juce::MessageManager::getInstance()->isThisTheMessageThread();
-    }
-
-    std::vector<juce::AudioProcessor*> watched;
-    juce::CriticalSection lock;
 };
 
 /** Names the two renderer branches of a test parameterised on `isHardwareRenderer`. */

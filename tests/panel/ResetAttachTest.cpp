@@ -6,16 +6,30 @@ using namespace orvane_test;
 
 namespace
 {
+/** Lets the message thread carry out whatever the listeners asked for, also from other threads (one poll). */
+void settle()
+{
+    runMessages (4 * kwgui::DeferredUpdate::kPollIntervalMs);
+}
+
+/** Every parameter of band 2 a reset or an activation could touch, and the shape it must keep. */
+std::vector<juce::RangedAudioParameter*> bandTwo (ProcessorUIFixture& f)
+{
+    auto list = GestureLog::of (f.processor.parameters,
+                                {"bypass02", "f_type02", "slope02", "lr_type02", "dynamic_on02", "threshold02",
+                                 "knee_width02", "attack02", "release02", "solo02", "side_solo02", "freq02", "gain02",
+                                 "Q02", "target_gain02", "side_freq02"});
+    list.push_back (f.processor.parametersNA.getParameter ("active02"));
+    return list;
+}
+
 /** Band 2's consistency keeper on the real processor, with the host's view of every write. */
 struct ResetRig : ProcessorUIFixture
 {
     ResetRig() { settle(); }
 
-    /** Lets the message thread carry out whatever the listeners asked for. */
-    void settle() { runMessages (4 * kwpanel::ResetAttach::kPollIntervalMs); }
-
     kwpanel::ResetAttach attach{2, processor.parameters, processor.parametersNA};
-    HostRecorder host{&processor, &processor.dummyProcessor};
+    GestureLog host{bandTwo (*this)};
 };
 
 struct ResetValue
@@ -42,20 +56,20 @@ TEST (ResetAttach, RemovingABandRestoresItsElevenDefaultsInElevenGesturesAndKeep
     rig.set ("freq02", 3150.0f);
     rig.set ("gain02", -4.5f);
     rig.set ("Q02", 2.2f);
-    rig.settle();
-    rig.host.clear();
+    settle();
+    rig.host.events.clear();
 
     rig.set ("active02", 0.0f);
-    rig.settle();
+    settle();
 
     for (const auto& v : kResetValues)
     {
         EXPECT_NEAR (rig.get (v.id), v.plainAfter, 0.05f) << v.id;
-        EXPECT_EQ (rig.host.count ("begin", v.id), 1) << v.id;
-        EXPECT_EQ (rig.host.count ("end", v.id), 1) << v.id;
+        EXPECT_EQ (rig.host.count (std::string ("begin ") + v.id), 1) << v.id;
+        EXPECT_EQ (rig.host.count (std::string ("end ") + v.id), 1) << v.id;
     }
     EXPECT_EQ (rig.host.gestureCount(), 11);
-    EXPECT_TRUE (rig.host.allOnMessageThread);
+    EXPECT_TRUE (rig.host.offMessageThread.empty());
     EXPECT_FLOAT_EQ (rig.get ("freq02"), 3150.0f);
     EXPECT_FLOAT_EQ (rig.get ("gain02"), -4.5f);
     EXPECT_NEAR (rig.get ("Q02"), 2.2f, 1e-3f);
@@ -66,16 +80,16 @@ TEST (ResetAttach, SwitchingBypassOffActivatesTheBandInOneGesture)
 {
     ResetRig rig;
     ASSERT_EQ (rig.get ("active02"), 0.0f);
-    rig.host.clear();
+    rig.host.events.clear();
     rig.set ("bypass02", 0.0f);
-    rig.settle();
+    settle();
     EXPECT_EQ (rig.get ("active02"), 1.0f);
-    EXPECT_EQ (rig.host.count ("begin", "active02"), 1);
+    EXPECT_EQ (rig.host.count ("begin active02"), 1);
     EXPECT_EQ (rig.host.gestureCount(), 1);
 
-    rig.host.clear();
+    rig.host.events.clear();
     rig.set ("bypass02", 1.0f);
-    rig.settle();
+    settle();
     EXPECT_EQ (rig.get ("active02"), 1.0f) << "switching bypass on changes nothing here";
     EXPECT_EQ (rig.host.gestureCount(), 0);
 }
@@ -83,15 +97,16 @@ TEST (ResetAttach, SwitchingBypassOffActivatesTheBandInOneGesture)
 TEST (ResetAttach, AutomationFromAnotherThreadIsCarriedOutOnTheMessageThread)
 {
     ResetRig rig;
-    rig.host.clear();
+    rig.host.events.clear();
     onOtherThread ([&] { rig.set ("bypass02", 0.0f); });
     EXPECT_EQ (rig.get ("active02"), 0.0f) << "the listener only takes note";
-    rig.settle();
+    EXPECT_EQ (rig.host.offMessageThread, (std::vector<std::string>{"value bypass02"})) << "the host's write only";
+    settle();
     EXPECT_EQ (rig.get ("active02"), 1.0f);
-    EXPECT_EQ (rig.host.count ("begin", "active02"), 1);
+    EXPECT_EQ (rig.host.count ("begin active02"), 1);
 
     // Two requests before the message thread runs: the later one decides.
-    rig.host.clear();
+    rig.host.events.clear();
     onOtherThread (
         [&]
         {
@@ -99,10 +114,10 @@ TEST (ResetAttach, AutomationFromAnotherThreadIsCarriedOutOnTheMessageThread)
             rig.set ("bypass02", 0.0f);
             rig.set ("active02", 0.0f);
         });
-    rig.settle();
+    settle();
     EXPECT_EQ (rig.get ("active02"), 0.0f);
     EXPECT_EQ (rig.get ("bypass02"), 1.0f) << "reset, not activated";
-    EXPECT_EQ (rig.host.count ("begin", "active02"), 0);
+    EXPECT_EQ (rig.host.count ("begin active02"), 0);
 }
 
 TEST (ResetAttach, DynamicBandTurnedIntoAPassFilterLosesItsDynamicsWithoutAGesture)
@@ -114,19 +129,19 @@ TEST (ResetAttach, DynamicBandTurnedIntoAPassFilterLosesItsDynamicsWithoutAGestu
         fixture.set ("dynamic_on02", 1.0f);
         kwpanel::SinglePanel panel (2, fixture.processor.parameters, fixture.processor.parametersNA, fixture.ui,
                                     filters.base[2], filters.target[2], filters.main[2]);
-        HostRecorder host{&fixture.processor, &fixture.processor.dummyProcessor};
+        GestureLog host{bandTwo (fixture)};
 
         fixture.set ("f_type02", passType);
-        runMessages (4 * kwpanel::ResetAttach::kPollIntervalMs);
+        settle();
         EXPECT_EQ (fixture.get ("dynamic_on02"), 0.0f) << passType;
-        EXPECT_EQ (host.count ("value", "dynamic_on02"), 1) << "the host hears the switch-off";
+        EXPECT_EQ (host.count ("value dynamic_on02"), 1) << "the host hears the switch-off";
         EXPECT_EQ (host.gestureCount(), 0) << "it follows the user's type change, no gesture of its own";
 
         // A static band only changes type.
-        host.clear();
+        host.events.clear();
         fixture.set ("f_type02", 1.0f);
         fixture.set ("f_type02", passType);
-        runMessages (4 * kwpanel::ResetAttach::kPollIntervalMs);
-        EXPECT_EQ (host.count ("value", "dynamic_on02"), 0);
+        settle();
+        EXPECT_EQ (host.count ("value dynamic_on02"), 0);
     }
 }
