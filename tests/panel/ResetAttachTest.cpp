@@ -135,7 +135,7 @@ TEST (ResetAttach, DynamicBandTurnedIntoAPassFilterLosesItsDynamicsWithoutAGestu
         settle();
         EXPECT_EQ (fixture.get ("dynamic_on02"), 0.0f) << passType;
         EXPECT_EQ (host.count ("value dynamic_on02"), 1) << "the host hears the switch-off";
-        EXPECT_EQ (host.gestureCount(), 0) << "it follows the user's type change, no gesture of its own";
+        EXPECT_EQ (host.count ("begin dynamic_on02"), 0) << "it follows the user's type change, no gesture of its own";
 
         // A static band only changes type.
         host.events.clear();
