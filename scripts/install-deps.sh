@@ -17,6 +17,8 @@ packages=(
     x11-apps xdotool netpbm
     # A reference equalizer for the host benchmark, and what an LV2 host reads from our bundle
     lsp-plugins-lv2 lilv-utils liblilv-dev
+    # Vector code for the wider x86 levels, chosen at run time (header-only use)
+    libhwy-dev
 )
 
 missing=()

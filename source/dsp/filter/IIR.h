@@ -5,6 +5,8 @@
 #include "dsp/filter/IIRBase.h"
 #include "dsp/filter/MartinCoeff.h"
 #include "dsp/filter/SVFBase.h"
+#include "dsp/filter/SectionBatch.h"
+#include "dsp/simd/VectorLevel.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
@@ -58,6 +60,7 @@ public:
         freqUpFactor = std::exp2 (1.0 / (kSecondsPerOctave * spec.sampleRate));
         freqDownFactor = 1.0 / freqUpFactor;
         rampLength = std::max (1, static_cast<int> (spec.sampleRate * kRampSeconds));
+        vectorLevel = simd::VectorLevel::active();
     }
 
     // ---- parameter setters, any thread ----
@@ -199,7 +202,7 @@ public:
         if (!isParallel)
         {
             if (freqOrQRamping || gainRampLeft > 0)
-                processPerSample<bypass> (buffer);
+                processRamping<bypass> (buffer);
             else
                 processFixed<bypass> (buffer);
             return;
@@ -208,7 +211,7 @@ public:
         if (gainRampLeft <= 0)
         {
             if (freqOrQRamping)
-                processPerSample<bypass> (buffer);
+                processRamping<bypass> (buffer);
             else
                 processFixed<bypass> (buffer);
             if constexpr (!bypass)
@@ -220,7 +223,7 @@ public:
 
         const double oldGain = parallelGain;
         if (freqOrQRamping)
-            processPerSample<bypass> (buffer);
+            processRamping<bypass> (buffer);
         else
         {
             processFixed<bypass> (buffer);
@@ -248,6 +251,19 @@ public:
     /** Advances the ramps by one sample and redesigns every section. Audio thread. */
     void updateCoeffs()
     {
+        advanceRamps();
+        redesign();
+    }
+
+    static constexpr double kSecondsPerOctave = 0.1;
+    static constexpr double kRampSeconds = 0.001;
+    static constexpr double kMinFreq = 1.0;
+    static constexpr double kMinQ = 0.001;
+
+private:
+    /** Moves the frequency, gain and Q ramps on by one sample. */
+    void advanceRamps()
+    {
         if (isFreqRamping != 0)
         {
             currentFreq *= rampUp ? freqUpFactor : freqDownFactor;
@@ -273,15 +289,8 @@ public:
             if (--qRampLeft == 0)
                 currentQ = targetQ;
         }
-        redesign();
     }
 
-    static constexpr double kSecondsPerOctave = 0.1;
-    static constexpr double kRampSeconds = 0.001;
-    static constexpr double kMinFreq = 1.0;
-    static constexpr double kMinQ = 0.001;
-
-private:
     static constexpr double kRampEpsilon = 1e-10;
     static constexpr double kFreqTolerance = 1e-9;
     static constexpr double kSilentGainDb = -100.0;
@@ -405,6 +414,105 @@ private:
         return std::min (buffer.getNumChannels(), static_cast<int> (spec.numChannels));
     }
 
+    /** A block during which the band ramps: redesigned at every sample, in stretches of several samples designed
+        at once where the vector level allows, sample by sample otherwise. Once the ramps end the rest of the block
+        runs with the final, fixed sections (the per-sample redesign would repeat the same design). */
+    template <bool bypass>
+    void processRamping (juce::AudioBuffer<T>& buffer)
+    {
+        constexpr bool batchable = std::is_same_v<T, double> && N <= SectionBatch::kMaxSections;
+        if (!batchable || vectorLevel == simd::VectorLevel::portable || currentFilterStructure == kSvf)
+        {
+            processPerSample<bypass> (buffer);
+            return;
+        }
+        if constexpr (batchable)
+        {
+            const int channels = activeChannels (buffer);
+            const int samples = buffer.getNumSamples();
+            int start = 0;
+            while (start < samples && isRamping())
+            {
+                const int n = std::min (SectionBatch::kMaxSamples, samples - start);
+                double freqs[SectionBatch::kMaxSamples], gains[SectionBatch::kMaxSamples], qs[SectionBatch::kMaxSamples];
+                for (int i = 0; i < n; ++i)
+                {
+                    advanceRamps();
+                    freqs[i] = currentFreq;
+                    gains[i] = currentGain;
+                    qs[i] = currentQ;
+                }
+
+                T* chunk[kMaxBatchChannels];
+                const int batchChannels = std::min (channels, kMaxBatchChannels);
+                for (int ch = 0; ch < batchChannels; ++ch)
+                {
+                    if constexpr (bypass)
+                    {
+                        // The states follow the signal on a copy; the block itself stays as it was.
+                        bypassBuffer.copyFrom (ch, 0, buffer, ch, start, n);
+                        chunk[ch] = bypassBuffer.getWritePointer (ch);
+                    }
+                    else
+                        chunk[ch] = buffer.getWritePointer (ch, start);
+                }
+
+                const SectionBatch::Request request { currentFilterType, order.load(), isParallel, spec.sampleRate,
+                                                      freqs, gains, qs, n };
+                if (channels <= kMaxBatchChannels && SectionBatch::design (vectorLevel, request, rampTable))
+                {
+                    SectionBatch::States states[N];
+                    for (size_t s = 0; s < rampTable.count; ++s)
+                        states[s] = { filters[s].s1.data(), filters[s].s2.data() };
+                    SectionBatch::filter (vectorLevel, rampTable, chunk, batchChannels, states);
+                    // The sections the rest of the block (and the next) starts from: the design of the last sample.
+                    redesign();
+                }
+                else
+                {
+                    const double finalFreq = currentFreq, finalGain = currentGain, finalQ = currentQ;
+                    for (int i = 0; i < n; ++i)
+                    {
+                        currentFreq = freqs[i];
+                        currentGain = gains[i];
+                        currentQ = qs[i];
+                        redesign();
+                        filterOneSample<bypass> (buffer, start + i, channels);
+                    }
+                    currentFreq = finalFreq;
+                    currentGain = finalGain;
+                    currentQ = finalQ;
+                }
+                start += n;
+            }
+            if (start < samples)
+            {
+                juce::AudioBuffer<T> rest (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start,
+                                           samples - start);
+                processFixed<bypass> (rest);
+            }
+        }
+    }
+
+    /** Runs sample i of every channel through the sections in use. */
+    template <bool bypass>
+    void filterOneSample (juce::AudioBuffer<T>& buffer, int i, int channels)
+    {
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            T y = buffer.getSample (ch, i);
+            const auto c = static_cast<size_t> (ch);
+            if (currentFilterStructure == kSvf)
+                for (size_t s = 0; s < currentFilterNum; ++s)
+                    y = svfFilters[s].processSample (y, c);
+            else
+                for (size_t s = 0; s < currentFilterNum; ++s)
+                    y = filters[s].processSample (y, c);
+            if constexpr (!bypass)
+                buffer.setSample (ch, i, y);
+        }
+    }
+
     template <bool bypass>
     void processPerSample (juce::AudioBuffer<T>& buffer)
     {
@@ -413,19 +521,7 @@ private:
         for (int i = 0; i < samples; ++i)
         {
             updateCoeffs();
-            for (int ch = 0; ch < channels; ++ch)
-            {
-                T y = buffer.getSample (ch, i);
-                const auto c = static_cast<size_t> (ch);
-                if (currentFilterStructure == kSvf)
-                    for (size_t s = 0; s < currentFilterNum; ++s)
-                        y = svfFilters[s].processSample (y, c);
-                else
-                    for (size_t s = 0; s < currentFilterNum; ++s)
-                        y = filters[s].processSample (y, c);
-                if constexpr (!bypass)
-                    buffer.setSample (ch, i, y);
-            }
+            filterOneSample<bypass> (buffer, i, channels);
         }
     }
 
@@ -478,6 +574,7 @@ private:
     }
 
     using Design = FilterDesign<N>;
+    static constexpr int kMaxBatchChannels = 8;
 
     // audio thread: sections and their designs
     std::array<IIRBase<T>, N> filters{};
@@ -486,6 +583,8 @@ private:
     size_t currentFilterNum = 1;
     juce::AudioBuffer<T> parallelBuffer;
     juce::AudioBuffer<T> bypassBuffer; // audio thread: the copy a bypassed band filters to keep its states
+    SectionBatch::Table rampTable;     // audio thread: the per-sample sections of a ramp's current stretch
+    simd::VectorLevel::Level vectorLevel = simd::VectorLevel::portable; // read in prepare
 
     // any thread: requested parameters
     std::atomic<double> freq{1000.0}, gain{0.0}, q{0.707};
