@@ -214,6 +214,7 @@ public:
                 processRamping<bypass> (buffer);
             else
                 processFixed<bypass> (buffer);
+            ensureDesigned();
             if constexpr (!bypass)
                 for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
                     juce::FloatVectorOperations::multiply (buffer.getWritePointer (ch), static_cast<T> (parallelGain),
@@ -221,9 +222,13 @@ public:
             return;
         }
 
+        ensureDesigned();
         const double oldGain = parallelGain;
         if (freqOrQRamping)
+        {
             processRamping<bypass> (buffer);
+            ensureDesigned();
+        }
         else
         {
             processFixed<bypass> (buffer);
@@ -346,8 +351,16 @@ private:
         qRampLeft = 0;
     }
 
+    /** Designs the sections from the current values if a batch left them undesigned. */
+    void ensureDesigned()
+    {
+        if (designPending)
+            redesign();
+    }
+
     void redesign()
     {
+        designPending = false;
         const double w0 = Design::matchedW0 (currentFreq, spec.sampleRate);
         // exp is much cheaper than pow and agrees with 10^(g/20) to a few ulp; this runs every sample of a ramp.
         const double linearGain = std::exp (currentGain * kLn10Over20);
@@ -465,8 +478,10 @@ private:
                     for (size_t s = 0; s < rampTable.count; ++s)
                         states[s] = { filters[s].s1.data(), filters[s].s2.data() };
                     SectionBatch::filter (vectorLevel, rampTable, chunk, batchChannels, states);
-                    // The sections the rest of the block (and the next) starts from: the design of the last sample.
-                    redesign();
+                    // Fixed sections are designed (from the last sample's values) only when something runs with them:
+                    // while a dynamic band ramps in every block, nothing does.
+                    currentFilterNum = rampTable.count;
+                    designPending = true;
                 }
                 else
                 {
@@ -528,6 +543,7 @@ private:
     template <bool bypass>
     void processFixed (juce::AudioBuffer<T>& buffer)
     {
+        ensureDesigned();
         const int channels = activeChannels (buffer);
         const int samples = buffer.getNumSamples();
         if constexpr (bypass)
@@ -585,6 +601,7 @@ private:
     juce::AudioBuffer<T> bypassBuffer; // audio thread: the copy a bypassed band filters to keep its states
     SectionBatch::Table rampTable;     // audio thread: the per-sample sections of a ramp's current stretch
     simd::VectorLevel::Level vectorLevel = simd::VectorLevel::portable; // read in prepare
+    bool designPending = false; // audio thread: the fixed sections still have to follow the last ramp sample
 
     // any thread: requested parameters
     std::atomic<double> freq{1000.0}, gain{0.0}, q{0.707};

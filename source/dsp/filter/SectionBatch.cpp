@@ -136,8 +136,9 @@ HWY_INLINE void solveThreePoints (M nyquist, V first, const Phi& p, V r1, const 
     const V c2 = hn::NegMulAdd (first, qu, r2);
     const V det = hn::Sub (hn::Mul (pv, q.p2), hn::Mul (p.p2, qv));
     const M ok = hn::And (hn::Gt (hn::Abs (det), hn::Zero (d)), hn::IsFinite (det));
-    const V other = hn::IfThenElse (ok, hn::Div (hn::Sub (hn::Mul (c1, q.p2), hn::Mul (p.p2, c2)), det), first);
-    B2 = hn::IfThenElseZero (ok, hn::Div (hn::Sub (hn::Mul (pv, c2), hn::Mul (c1, qv)), det));
+    const V inverse = hn::Div (set (1.0), det);
+    const V other = hn::IfThenElse (ok, hn::Mul (hn::Sub (hn::Mul (c1, q.p2), hn::Mul (p.p2, c2)), inverse), first);
+    B2 = hn::IfThenElseZero (ok, hn::Mul (hn::Sub (hn::Mul (pv, c2), hn::Mul (c1, qv)), inverse));
     B0 = hn::IfThenElse (nyquist, other, first);
     B1 = hn::IfThenElse (nyquist, first, other);
 }
@@ -238,18 +239,30 @@ HWY_INLINE Section bandPass (V w0, V q)
     return withPoles (poles, n);
 }
 
-/** The tilt shelf: 1/sqrt(A) at DC, sqrt(A) at high frequencies; a boost is the cut for 1/A with numerator and
-    denominator exchanged. */
-HWY_INLINE Section tiltShelf (V w0, V gainIn, V q)
+/** The terms of a tilt shelf that depend on its gain only, shared by all sections of one shelf cascade: a boost is
+    designed as the cut for 1/A with numerator and denominator exchanged. */
+struct TiltGain
+{
+    explicit TiltGain (V gainIn)
+    {
+        const V one = set (1.0);
+        boost = hn::Gt (gainIn, one);
+        gain = hn::IfThenElse (boost, hn::Div (one, gainIn), gainIn);
+        r = hn::Sqrt (gain);
+        dd = hn::Sqrt (r);
+    }
+
+    M boost;
+    V gain, r, dd;
+};
+
+/** The tilt shelf: 1/sqrt(A) at DC, sqrt(A) at high frequencies, for a section quality q (given with 1/q). */
+HWY_INLINE Section tiltShelf (V w0, const TiltGain& tg, V q, V invQ)
 {
     const D d;
     const V one = set (1.0);
-    const M boost = hn::Gt (gainIn, one);
-    const V gain = hn::IfThenElse (boost, hn::Div (one, gainIn), gainIn);
-
-    const V r = hn::Sqrt (gain);
-    const V dd = hn::Sqrt (r);
-    const V damping = hn::Div (dd, hn::Mul (set (2.0), q));
+    const V gain = tg.gain, r = tg.r, dd = tg.dd;
+    const V damping = hn::Mul (hn::Mul (dd, set (0.5)), invQ);
     const V decay = hn::Exp (d, hn::Neg (hn::Mul (damping, w0)));
     const M oscillating = hn::Ge (dd, damping);
     V a1 = hn::Zero (d);
@@ -262,10 +275,11 @@ HWY_INLINE Section tiltShelf (V w0, V gainIn, V q)
         const V cosh = hn::Mul (set (0.5), hn::Add (hn::Exp (d, k), hn::Exp (d, hn::Neg (k))));
         a1 = hn::IfThenElse (oscillating, a1, hn::Mul (hn::Mul (set (-2.0), decay), cosh));
     }
-    const auto poles = makePoles (a1, hn::Exp (d, hn::Mul (set (-2.0), hn::Mul (damping, w0))));
+    // exp(-2 damping w0), the square of the decay
+    const auto poles = makePoles (a1, hn::Mul (decay, decay));
 
     const V w0Sq = sq (w0);
-    const V midSq = sq (hn::Div (hn::Mul (dd, w0), q));
+    const V midSq = sq (hn::Mul (hn::Mul (dd, w0), invQ));
     const auto target = [&] (V w, const Phi& at)
     {
         const V wSq = sq (w);
@@ -283,13 +297,12 @@ HWY_INLINE Section tiltShelf (V w0, V gainIn, V q)
     const M spread = hn::And (hn::Gt (hn::Abs (o), set (kMinTiltSpread)), hn::Gt (disc, hn::Zero (d)));
     if (! hn::AllFalse (d, spread))
     {
+        // lambda1 lambda2 = w0^4, so lambda2 has lambda1's sign and omega2 = w0^2 / omega1.
         const V root = sqrtPos (disc);
         const V lambda1 = hn::Div (hn::Sub (root, p), hn::Mul (set (2.0), o));
-        const V lambda2 = hn::Div (hn::Mul (w0Sq, w0Sq), lambda1);
-        const M valid =
-            hn::And (spread, hn::And (hn::Ge (lambda1, hn::Zero (d)), hn::Ge (lambda2, hn::Zero (d))));
+        const M valid = hn::And (spread, hn::Ge (lambda1, hn::Zero (d)));
         const V omega1 = sqrtPos (lambda1);
-        const V omega2 = sqrtPos (lambda2);
+        const V omega2 = hn::Div (w0Sq, omega1);
         const M inBand = hn::Or (hn::Lt (omega1, set (kPi)), hn::Lt (omega2, set (kPi)));
         const V uFound = hn::IfThenElse (inBand, hn::Min (omega1, omega2), set (0.5 * kPi));
         const V lFound = hn::IfThenElse (inBand, hn::Min (set (kPi), hn::Max (omega1, omega2)), set (kPi));
@@ -331,6 +344,7 @@ HWY_INLINE Section tiltShelf (V w0, V gainIn, V q)
         B2 = hn::IfThenElse (done, B2, c2);
     }
     const auto n = numeratorFrom (B0, B1, B2);
+    const M boost = tg.boost;
     return {hn::IfThenElse (boost, n.b0, one),     hn::IfThenElse (boost, n.b1, poles.a1),
             hn::IfThenElse (boost, n.b2, poles.a2), hn::IfThenElse (boost, one, n.b0),
             hn::IfThenElse (boost, poles.a1, n.b1), hn::IfThenElse (boost, poles.a2, n.b2)};
@@ -344,15 +358,34 @@ HWY_INLINE Section scaleNumerator (Section s, V scale)
     return s;
 }
 
-HWY_INLINE Section lowShelf (V w0, V c, V q)
+/** The three shelf shapes from one tilt design: a low shelf is the tilt for 1/c scaled by sqrt(c) (DC gain c), a
+    high shelf the tilt for c scaled by sqrt(c) (high-frequency gain c). */
+enum class ShelfShape
 {
-    return scaleNumerator (tiltShelf (w0, hn::Div (set (1.0), c), q), hn::Sqrt (c));
-}
+    low,
+    high,
+    tilt
+};
 
-HWY_INLINE Section highShelf (V w0, V c, V q)
+/** The terms shared by all sections of one shelf cascade of per-section gain c. */
+struct ShelfGain
 {
-    return scaleNumerator (tiltShelf (w0, c, q), hn::Sqrt (c));
-}
+    ShelfGain (ShelfShape s, V c)
+        : shape (s), tilt (s == ShelfShape::low ? hn::Div (set (1.0), c) : c),
+          scale (s == ShelfShape::tilt ? set (1.0) : hn::Sqrt (c))
+    {
+    }
+
+    Section design (V w0, V q, V invQ) const
+    {
+        const auto section = tiltShelf (w0, tilt, q, invQ);
+        return shape == ShelfShape::tilt ? section : scaleNumerator (section, scale);
+    }
+
+    ShelfShape shape;
+    TiltGain tilt;
+    V scale;
+};
 
 /** Writes one designed section for the samples [i, i + lanes) into the table, normalised by a0 as the
     sections take it (a section without a usable a0 passes the signal). */
@@ -362,7 +395,8 @@ HWY_INLINE void store (const Section& s, SectionBatch::Table& table, size_t sect
     const V one = set (1.0);
     const M usable = hn::And (hn::IsFinite (s.a0), hn::Ne (s.a0, hn::Zero (d)));
     const M unit = hn::Eq (s.a0, one);
-    const auto norm = [&] (V x) { return hn::IfThenElse (unit, x, hn::Div (x, s.a0)); };
+    const V inverse = hn::Div (one, s.a0);
+    const auto norm = [&] (V x) { return hn::IfThenElse (unit, x, hn::Mul (x, inverse)); };
     const V b0 = hn::IfThenElse (usable, norm (s.b0), one);
     const V b1 = hn::IfThenElseZero (usable, norm (s.b1));
     const V b2 = hn::IfThenElseZero (usable, norm (s.b2));
@@ -395,6 +429,9 @@ struct Spread
         orderTerm = std::pow (static_cast<double> (n), 1.5);
     }
 
+    /** 1 / the quality of section i. */
+    V inverse (size_t i) const { return varying ? hn::Div (set (1.0), (*this) (i)) : set (1.0 / fixed[i]); }
+
     V operator() (size_t i) const
     {
         if (!varying)
@@ -422,16 +459,15 @@ HWY_INLINE V sectionGain (V gain, size_t n)
 }
 
 /** Appends a shelf cascade of order n from section `start`; returns the sections written. */
-template <typename Shelf>
-HWY_INLINE size_t shelves (Shelf&& shelf, size_t n, size_t start, V w0, V gain, const Spread& spread,
+HWY_INLINE size_t shelves (ShelfShape shape, size_t n, size_t start, V w0, V gain, const Spread& spread,
                            SectionBatch::Table& table, size_t i)
 {
     if (start >= kMaxSections)
         return 0;
     const size_t k = std::min (n / 2, kMaxSections - start);
-    const V c = sectionGain (gain, n);
+    const ShelfGain shelf (shape, sectionGain (gain, n));
     for (size_t s = 0; s < k; ++s)
-        store (shelf (w0, c, spread (s)), table, start + s, i);
+        store (shelf.design (w0, spread (s), spread.inverse (s)), table, start + s, i);
     return k;
 }
 
@@ -483,13 +519,13 @@ HWY_INLINE long designLanes (const SectionBatch::Request& r, V freq, V gainDb, V
         {
         case ShelfForm::both:
         {
-            const size_t first = shelves (lowShelf, n, 0, wl, hn::Div (set (1.0), gain), butterworth, table, i);
-            return static_cast<long> (first + shelves (lowShelf, n, first, wh, gain, butterworth, table, i));
+            const size_t first = shelves (ShelfShape::low, n, 0, wl, hn::Div (set (1.0), gain), butterworth, table, i);
+            return static_cast<long> (first + shelves (ShelfShape::low, n, first, wh, gain, butterworth, table, i));
         }
         case ShelfForm::upperOnly:
-            return static_cast<long> (shelves (lowShelf, n, 0, wh, gain, butterworth, table, i));
+            return static_cast<long> (shelves (ShelfShape::low, n, 0, wh, gain, butterworth, table, i));
         case ShelfForm::lowerOnly:
-            return static_cast<long> (shelves (highShelf, n, 0, wl, gain, butterworth, table, i));
+            return static_cast<long> (shelves (ShelfShape::high, n, 0, wl, gain, butterworth, table, i));
         case ShelfForm::flat:
             store ({set (1.0), set (1.0), set (1.0), gain, gain, gain}, table, 0, i);
             return 1;
@@ -562,10 +598,10 @@ HWY_INLINE long designLanes (const SectionBatch::Request& r, V freq, V gainDb, V
         const V qs = hn::Mul (hn::Sqrt (hn::Mul (set (std::numbers::sqrt2), q)), set (0.7071067811865475));
         const Spread spread (n, qs, constantQ, Design::shelfQuality (firstQ));
         if (r.type == FilterType::lowShelf)
-            return static_cast<long> (shelves (lowShelf, n, 0, w0, gain, spread, table, i));
+            return static_cast<long> (shelves (ShelfShape::low, n, 0, w0, gain, spread, table, i));
         if (r.type == FilterType::highShelf)
-            return static_cast<long> (shelves (highShelf, n, 0, w0, gain, spread, table, i));
-        return static_cast<long> (shelves (tiltShelf, n, 0, w0, gain, spread, table, i));
+            return static_cast<long> (shelves (ShelfShape::high, n, 0, w0, gain, spread, table, i));
+        return static_cast<long> (shelves (ShelfShape::tilt, n, 0, w0, gain, spread, table, i));
     }
     case FilterType::lowPass:
     case FilterType::highPass:
