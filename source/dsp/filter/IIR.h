@@ -6,6 +6,7 @@
 #include "dsp/filter/MartinCoeff.h"
 #include "dsp/filter/SVFBase.h"
 #include "dsp/filter/SectionBatch.h"
+#include "dsp/filter/SectionPipeline.h"
 #include "dsp/simd/VectorLevel.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -562,6 +563,9 @@ private:
         }
         else
         {
+            if constexpr (std::is_same_v<T, double>)
+                if (currentFilterStructure != kSvf && currentFilterNum >= 2 && runPipelined (buffer, channels, samples))
+                    return;
             int ch = 0;
             for (; ch + 1 < channels; ch += 2)
             {
@@ -586,6 +590,35 @@ private:
                     for (size_t s = 0; s < currentFilterNum; ++s)
                         filters[s].processBlock (data, samples, c);
             }
+        }
+    }
+
+    /** The biquad sections in use as one pipeline, channel pair by channel pair; false when the level has none. */
+    bool runPipelined (juce::AudioBuffer<T>& buffer, int channels, int samples)
+    {
+        if constexpr (std::is_same_v<T, double>)
+        {
+            SectionPipeline::Stage stages[N];
+            for (int ch = 0; ch < channels; ch += 2)
+            {
+                const int width = std::min (2, channels - ch);
+                const auto c = static_cast<size_t> (ch);
+                for (size_t s = 0; s < currentFilterNum; ++s)
+                {
+                    auto& f = filters[s];
+                    stages[s] = SectionPipeline::Stage { f.b0, f.b1 - f.a1 * f.b0, f.b2 - f.a2 * f.b0, f.a1, f.a2,
+                                                         f.s1.data() + c, f.s2.data() + c };
+                }
+                if (! SectionPipeline::run (vectorLevel, stages, currentFilterNum,
+                                            buffer.getArrayOfWritePointers() + ch, width, samples))
+                    return false;
+            }
+            return true;
+        }
+        else
+        {
+            juce::ignoreUnused (buffer, channels, samples);
+            return false;
         }
     }
 

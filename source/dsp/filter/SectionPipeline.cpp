@@ -1,0 +1,236 @@
+// The pipelined cascade, compiled once for each wider x86 level (Highway generates the copies and the level is
+// chosen at run time); other processors run the sections one after the other.
+
+#include "dsp/filter/SectionPipeline.h"
+
+#if defined(__x86_64__)
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "dsp/filter/SectionPipeline.cpp"
+#define HWY_TARGETS (HWY_AVX3 | HWY_AVX2)
+#include <hwy/foreach_target.h> // IWYU pragma: keep
+#include <hwy/highway.h>
+
+#include <algorithm>
+
+// Highway also compiles the baseline target; only the two wider ones are used.
+#if HWY_TARGET == HWY_AVX2 || HWY_TARGET == HWY_AVX3
+#include <immintrin.h>
+
+HWY_BEFORE_NAMESPACE();
+namespace kwdsp::filter::pipeline::HWY_NAMESPACE
+{
+namespace hn = hwy::HWY_NAMESPACE;
+using D = hn::ScalableTag<double>;
+using V = hn::Vec<D>;
+using Stage = SectionPipeline::Stage;
+
+constexpr size_t kLanes = hn::MaxLanes (D());
+// Vectors kept in flight per run: coefficients, states and outputs of this many vectors stay in registers.
+constexpr size_t kMaxVectors = 4;
+
+/** The lanes of cur moved up by C, the top C lanes of below moved into the bottom: each section's new input is the
+    previous section's last output. */
+template <size_t C>
+HWY_INLINE V shiftIn (V cur, V below)
+{
+#if HWY_TARGET == HWY_AVX3
+    return V{_mm512_castsi512_pd (
+        _mm512_alignr_epi64 (_mm512_castpd_si512 (cur.raw), _mm512_castpd_si512 (below.raw), kLanes - C))};
+#else
+    if constexpr (C == 2)
+        return V{_mm256_permute2f128_pd (cur.raw, below.raw, 0x03)};
+    else
+        return V{_mm256_shuffle_pd (_mm256_permute2f128_pd (below.raw, cur.raw, 0x21), cur.raw, 5)};
+#endif
+}
+
+/** A vector whose top C lanes hold sample i of the channels. */
+template <size_t C>
+HWY_INLINE V input (double* const* channels, int i)
+{
+    if constexpr (C == 1)
+        return hn::Set (D(), channels[0][i]);
+    else
+    {
+        const __m128d pair = _mm_set_pd (channels[1][i], channels[0][i]);
+#if HWY_TARGET == HWY_AVX3
+        return V{_mm512_broadcast_f64x2 (pair)};
+#else
+        return V{_mm256_set_m128d (pair, pair)};
+#endif
+    }
+}
+
+/** Runs up to K vectors' worth of stages (K * kLanes / C sections) over the block. */
+template <size_t C, size_t K>
+HWY_NOINLINE void runVectors (const Stage* stages, size_t numStages, double* const* channels, int n)
+{
+    const D d;
+    constexpr size_t perVector = kLanes / C;
+    alignas (64) double coeff[5][K][kLanes];
+    alignas (64) double state[2][K][kLanes];
+    alignas (64) double sectionOf[K][kLanes];
+    for (size_t v = 0; v < K; ++v)
+        for (size_t j = 0; j < kLanes; ++j)
+        {
+            const size_t s = v * perVector + j / C;
+            const size_t c = j % C;
+            const bool used = s < numStages;
+            const Stage identity{1.0, 0.0, 0.0, 0.0, 0.0, nullptr, nullptr};
+            const Stage& st = used ? stages[s] : identity;
+            coeff[0][v][j] = st.c0;
+            coeff[1][v][j] = st.k1;
+            coeff[2][v][j] = st.k2;
+            coeff[3][v][j] = st.d1;
+            coeff[4][v][j] = st.d2;
+            state[0][v][j] = used ? st.s1[c] : 0.0;
+            state[1][v][j] = used ? st.s2[c] : 0.0;
+            sectionOf[v][j] = static_cast<double> (s);
+        }
+
+    V c0[K], k1[K], k2[K], d1[K], d2[K], z1[K], z2[K], y[K], index[K];
+    for (size_t v = 0; v < K; ++v)
+    {
+        c0[v] = hn::Load (d, coeff[0][v]);
+        k1[v] = hn::Load (d, coeff[1][v]);
+        k2[v] = hn::Load (d, coeff[2][v]);
+        d1[v] = hn::Load (d, coeff[3][v]);
+        d2[v] = hn::Load (d, coeff[4][v]);
+        z1[v] = hn::Load (d, state[0][v]);
+        z2[v] = hn::Load (d, state[1][v]);
+        index[v] = hn::Load (d, sectionOf[v]);
+        y[v] = hn::Zero (d);
+    }
+
+    const int depth = static_cast<int> (numStages);
+    const size_t lastVector = (numStages - 1) / perVector;
+    const size_t lastLane = ((numStages - 1) % perVector) * C;
+    alignas (64) double out[kLanes];
+
+    const auto step = [&] (int t, bool masked)
+    {
+        V x[K];
+        x[0] = shiftIn<C> (y[0], t < n ? input<C> (channels, t) : hn::Zero (d));
+        for (size_t v = 1; v < K; ++v)
+            x[v] = shiftIn<C> (y[v], y[v - 1]);
+        for (size_t v = 0; v < K; ++v)
+        {
+            y[v] = hn::MulAdd (c0[v], x[v], z1[v]);
+            const V next1 = hn::NegMulAdd (d1[v], z1[v], hn::MulAdd (k1[v], x[v], z2[v]));
+            const V next2 = hn::NegMulAdd (d2[v], z1[v], hn::Mul (k2[v], x[v]));
+            if (masked)
+            {
+                // Filling or draining: only sections that hold one of the block's samples move on.
+                const auto live = hn::And (hn::Le (index[v], hn::Set (d, static_cast<double> (t))),
+                                           hn::Gt (index[v], hn::Set (d, static_cast<double> (t - n))));
+                z1[v] = hn::IfThenElse (live, next1, z1[v]);
+                z2[v] = hn::IfThenElse (live, next2, z2[v]);
+            }
+            else
+            {
+                z1[v] = next1;
+                z2[v] = next2;
+            }
+        }
+        const int done = t - (depth - 1);
+        if (done >= 0 && done < n)
+        {
+            hn::Store (y[lastVector], d, out);
+            for (size_t c = 0; c < C; ++c)
+                channels[c][done] = out[lastLane + c];
+        }
+    };
+
+    const int steps = n + depth - 1;
+    const int steadyFrom = depth - 1, steadyTo = n; // steps in which every section holds a sample
+    int t = 0;
+    for (; t < std::min (steadyFrom, steps); ++t)
+        step (t, true);
+    for (; t < steadyTo; ++t)
+        step (t, false);
+    for (; t < steps; ++t)
+        step (t, true);
+
+    for (size_t v = 0; v < K; ++v)
+    {
+        hn::Store (z1[v], d, state[0][v]);
+        hn::Store (z2[v], d, state[1][v]);
+    }
+    for (size_t s = 0; s < numStages; ++s)
+        for (size_t c = 0; c < C; ++c)
+        {
+            const size_t v = s / perVector, j = (s % perVector) * C + c;
+            stages[s].s1[c] = state[0][v][j];
+            stages[s].s2[c] = state[1][v][j];
+        }
+}
+
+template <size_t C>
+void runChannels (const Stage* stages, size_t numStages, double* const* channels, int n)
+{
+    constexpr size_t perVector = kLanes / C;
+    constexpr size_t perRun = perVector * kMaxVectors;
+    for (size_t first = 0; first < numStages; first += perRun)
+    {
+        const size_t count = std::min (perRun, numStages - first);
+        switch ((count + perVector - 1) / perVector)
+        {
+        case 1:
+            runVectors<C, 1> (stages + first, count, channels, n);
+            break;
+        case 2:
+            runVectors<C, 2> (stages + first, count, channels, n);
+            break;
+        case 3:
+            runVectors<C, 3> (stages + first, count, channels, n);
+            break;
+        default:
+            runVectors<C, 4> (stages + first, count, channels, n);
+            break;
+        }
+    }
+}
+
+void runPipeline (const Stage* stages, size_t numStages, double* const* channels, int numChannels, int n)
+{
+    if (numChannels == 2)
+        runChannels<2> (stages, numStages, channels, n);
+    else
+        runChannels<1> (stages, numStages, channels, n);
+}
+} // namespace kwdsp::filter::pipeline::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+#endif
+
+#endif // __x86_64__
+
+#if ! defined(__x86_64__) || HWY_ONCE
+namespace kwdsp::filter
+{
+bool SectionPipeline::run (simd::VectorLevel::Level level, const Stage* stages, size_t numStages,
+                           double* const* channels, int numChannels, int n) noexcept
+{
+    if (numStages == 0 || n <= 0 || numChannels < 1 || numChannels > 2)
+        return numStages == 0 || n <= 0;
+#if defined(__x86_64__)
+    switch (level)
+    {
+    case simd::VectorLevel::avx512:
+        pipeline::N_AVX3::runPipeline (stages, numStages, channels, numChannels, n);
+        return true;
+    case simd::VectorLevel::avx2:
+        pipeline::N_AVX2::runPipeline (stages, numStages, channels, numChannels, n);
+        return true;
+    case simd::VectorLevel::portable:
+    default:
+        return false;
+    }
+#else
+    (void) level;
+    (void) channels;
+    return false;
+#endif
+}
+} // namespace kwdsp::filter
+#endif
