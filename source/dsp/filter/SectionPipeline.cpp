@@ -62,23 +62,43 @@ HWY_INLINE V input (double* const* channels, int i)
     }
 }
 
-/** Runs up to K vectors' worth of stages (K * kLanes / C sections) over the block. */
+/** The top C lanes of v (the last section of the run) written to sample i of the channels. */
+template <size_t C>
+HWY_INLINE void output (V v, double* const* channels, int i)
+{
+#if HWY_TARGET == HWY_AVX3
+    const __m128d top = _mm512_extractf64x2_pd (v.raw, 3);
+#else
+    const __m128d top = _mm256_extractf128_pd (v.raw, 1);
+#endif
+    if constexpr (C == 2)
+    {
+        _mm_storel_pd (channels[0] + i, top);
+        _mm_storeh_pd (channels[1] + i, top);
+    }
+    else
+        _mm_storeh_pd (channels[0] + i, top);
+}
+
+/** Runs up to K vectors' worth of stages (K * kLanes / C sections) over the block. The sections fill the lanes
+    from the top, so the last one always sits in the top lanes; unused bottom lanes pass their input on. */
 template <size_t C, size_t K>
 HWY_NOINLINE void runVectors (const Stage* stages, size_t numStages, double* const* channels, int n)
 {
     const D d;
     constexpr size_t perVector = kLanes / C;
+    constexpr size_t slots = K * perVector;
+    const size_t padding = slots - numStages;
     alignas (64) double coeff[5][K][kLanes];
     alignas (64) double state[2][K][kLanes];
-    alignas (64) double sectionOf[K][kLanes];
     for (size_t v = 0; v < K; ++v)
         for (size_t j = 0; j < kLanes; ++j)
         {
-            const size_t s = v * perVector + j / C;
+            const size_t slot = v * perVector + j / C;
             const size_t c = j % C;
-            const bool used = s < numStages;
+            const bool used = slot >= padding;
             const Stage identity{1.0, 0.0, 0.0, 0.0, 0.0, nullptr, nullptr};
-            const Stage& st = used ? stages[s] : identity;
+            const Stage& st = used ? stages[slot - padding] : identity;
             coeff[0][v][j] = st.c0;
             coeff[1][v][j] = st.k1;
             coeff[2][v][j] = st.k2;
@@ -86,44 +106,42 @@ HWY_NOINLINE void runVectors (const Stage* stages, size_t numStages, double* con
             coeff[4][v][j] = st.d2;
             state[0][v][j] = used ? st.s1[c] : 0.0;
             state[1][v][j] = used ? st.s2[c] : 0.0;
-            sectionOf[v][j] = static_cast<double> (s);
         }
 
-    V c0[K], k1[K], k2[K], d1[K], d2[K], z1[K], z2[K], y[K], index[K];
+    V z1[K], z2[K], y[K];
+#pragma GCC unroll 4
     for (size_t v = 0; v < K; ++v)
     {
-        c0[v] = hn::Load (d, coeff[0][v]);
-        k1[v] = hn::Load (d, coeff[1][v]);
-        k2[v] = hn::Load (d, coeff[2][v]);
-        d1[v] = hn::Load (d, coeff[3][v]);
-        d2[v] = hn::Load (d, coeff[4][v]);
         z1[v] = hn::Load (d, state[0][v]);
         z2[v] = hn::Load (d, state[1][v]);
-        index[v] = hn::Load (d, sectionOf[v]);
         y[v] = hn::Zero (d);
     }
 
-    const int depth = static_cast<int> (numStages);
-    const size_t lastVector = (numStages - 1) / perVector;
-    const size_t lastLane = ((numStages - 1) % perVector) * C;
-    alignas (64) double out[kLanes];
-
+    // Slot p (counting the padding) holds sample t - p at step t.
+    const int depth = static_cast<int> (slots);
     const auto step = [&] (int t, bool masked)
     {
         V x[K];
         x[0] = shiftIn<C> (y[0], t < n ? input<C> (channels, t) : hn::Zero (d));
+#pragma GCC unroll 4
         for (size_t v = 1; v < K; ++v)
             x[v] = shiftIn<C> (y[v], y[v - 1]);
+#pragma GCC unroll 4
         for (size_t v = 0; v < K; ++v)
         {
-            y[v] = hn::MulAdd (c0[v], x[v], z1[v]);
-            const V next1 = hn::NegMulAdd (d1[v], z1[v], hn::MulAdd (k1[v], x[v], z2[v]));
-            const V next2 = hn::NegMulAdd (d2[v], z1[v], hn::Mul (k2[v], x[v]));
+            y[v] = hn::MulAdd (hn::Load (d, coeff[0][v]), x[v], z1[v]);
+            const V next1 =
+                hn::NegMulAdd (hn::Load (d, coeff[3][v]), z1[v], hn::MulAdd (hn::Load (d, coeff[1][v]), x[v], z2[v]));
+            const V next2 = hn::NegMulAdd (hn::Load (d, coeff[4][v]), z1[v], hn::Mul (hn::Load (d, coeff[2][v]), x[v]));
             if (masked)
             {
-                // Filling or draining: only sections that hold one of the block's samples move on.
-                const auto live = hn::And (hn::Le (index[v], hn::Set (d, static_cast<double> (t))),
-                                           hn::Gt (index[v], hn::Set (d, static_cast<double> (t - n))));
+                // Filling or draining: only slots that hold one of the block's samples move on.
+                // Live slots are t - n + 1 ... t: one run of lanes in each vector.
+                const int first = static_cast<int> (v * perVector);
+                const int lo = std::clamp (t - n + 1 - first, 0, static_cast<int> (perVector)) * static_cast<int> (C);
+                const int hi = std::clamp (t + 1 - first, 0, static_cast<int> (perVector)) * static_cast<int> (C);
+                const auto bits = static_cast<uint8_t> (((1u << hi) - 1u) & ~((1u << lo) - 1u));
+                const auto live = hn::LoadMaskBits (d, &bits);
                 z1[v] = hn::IfThenElse (live, next1, z1[v]);
                 z2[v] = hn::IfThenElse (live, next2, z2[v]);
             }
@@ -134,16 +152,12 @@ HWY_NOINLINE void runVectors (const Stage* stages, size_t numStages, double* con
             }
         }
         const int done = t - (depth - 1);
-        if (done >= 0 && done < n)
-        {
-            hn::Store (y[lastVector], d, out);
-            for (size_t c = 0; c < C; ++c)
-                channels[c][done] = out[lastLane + c];
-        }
+        if (done >= 0)
+            output<C> (y[K - 1], channels, done);
     };
 
     const int steps = n + depth - 1;
-    const int steadyFrom = depth - 1, steadyTo = n; // steps in which every section holds a sample
+    const int steadyFrom = depth - 1, steadyTo = n; // steps in which every slot holds a sample
     int t = 0;
     for (; t < std::min (steadyFrom, steps); ++t)
         step (t, true);
@@ -152,6 +166,7 @@ HWY_NOINLINE void runVectors (const Stage* stages, size_t numStages, double* con
     for (; t < steps; ++t)
         step (t, true);
 
+#pragma GCC unroll 4
     for (size_t v = 0; v < K; ++v)
     {
         hn::Store (z1[v], d, state[0][v]);
@@ -160,7 +175,8 @@ HWY_NOINLINE void runVectors (const Stage* stages, size_t numStages, double* con
     for (size_t s = 0; s < numStages; ++s)
         for (size_t c = 0; c < C; ++c)
         {
-            const size_t v = s / perVector, j = (s % perVector) * C + c;
+            const size_t slot = s + padding;
+            const size_t v = slot / perVector, j = (slot % perVector) * C + c;
             stages[s].s1[c] = state[0][v][j];
             stages[s].s2[c] = state[1][v][j];
         }
