@@ -6,7 +6,9 @@
 
 #include <BinaryData.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace orvane_test
 {
@@ -164,5 +166,65 @@ struct OnScreenEditor
 
     EditorFixture fixture;
     PluginEditor& editor;
+};
+} // namespace orvane_test
+
+namespace orvane_test
+{
+/** Plays noise through a processor on a thread of its own, one 512-sample block per 10.7 ms as a host's audio
+    thread would, with a stereo side-chain at the same level. */
+class AudioFeeder
+{
+public:
+    static constexpr double kSampleRate = 48000.0;
+    static constexpr int kBlockSize = 512;
+
+    explicit AudioFeeder (PluginProcessor& p) : processor (p)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (juce::AudioChannelSet::stereo());
+        layout.inputBuses.add (juce::AudioChannelSet::stereo());
+        layout.outputBuses.add (juce::AudioChannelSet::stereo());
+        processor.setBusesLayout (layout);
+        processor.prepareToPlay (kSampleRate, kBlockSize);
+        thread = std::thread ([this] { play(); });
+    }
+
+    ~AudioFeeder()
+    {
+        running = false;
+        thread.join();
+        processor.releaseResources();
+    }
+
+    /** Blocks processed so far. */
+    int getBlocks() const noexcept { return blocks.load(); }
+
+private:
+    void play()
+    {
+        juce::AudioBuffer<float> block (4, kBlockSize);
+        juce::MidiBuffer midi;
+        juce::Random random (3);
+        const auto period = 1000.0 * kBlockSize / kSampleRate;
+        auto next = juce::Time::getMillisecondCounterHiRes();
+        while (running)
+        {
+            for (int c = 0; c < block.getNumChannels(); ++c)
+                for (int i = 0; i < kBlockSize; ++i)
+                    block.setSample (c, i, 0.3f * (random.nextFloat() - 0.5f));
+            processor.processBlock (block, midi);
+            ++blocks;
+            next += period;
+            const auto wait = next - juce::Time::getMillisecondCounterHiRes();
+            if (wait > 0)
+                std::this_thread::sleep_for (std::chrono::microseconds (static_cast<long> (wait * 1000.0)));
+        }
+    }
+
+    PluginProcessor& processor;
+    std::atomic<bool> running{true};
+    std::atomic<int> blocks{0};
+    std::thread thread;
 };
 } // namespace orvane_test

@@ -152,4 +152,108 @@ TEST (EditorOnScreen, WindowShowsWhatTheEditorPaints)
     const auto painted = orvane_test::paintComponent (screen.editor);
     EXPECT_LT (orvane_test::meanDifference (shot, painted, shot.getBounds()), 3.0);
 }
+/** Screen position of the centre of a component that is on screen. */
+juce::Point<int> centreOnScreen (juce::Component& c)
+{
+    return c.localPointToGlobal (c.getLocalBounds().getCentre());
+}
+
+TEST (EditorOnScreen, PresetBarAndSettingsOverlayWithTheRealPointer)
+{
+    ORVANE_NEEDS_DISPLAY();
+    if (!ScreenPointer::isAvailable())
+        GTEST_SKIP() << "needs xdotool";
+
+    OnScreenEditor screen;
+    orvane_test::AudioFeeder feeder (screen.fixture.processor);
+    auto& panel = screen.editor.getMainPanel();
+    auto& presets = screen.fixture.processor.presetManager;
+    const auto currentPreset = [&] { return juce::File (presets.currentPresetPath).getFileNameWithoutExtension(); };
+    ASSERT_EQ (currentPreset(), "Default");
+
+    // The next factory preset after "Default" is the first of the drum group.
+    ScreenPointer::click (centreOnScreen (panel.getPresetBox().getNextButton()));
+    ASSERT_TRUE (waitFor ([&] { return currentPreset() == "2 band soft transient shaper"; }, 2000)) << currentPreset();
+    EXPECT_EQ (panel.getPresetBox().getComboBox().getText(), "2 band soft transient shaper");
+    EXPECT_GT (feeder.getBlocks(), 0);
+
+    auto& overlay = panel.getSettingsPanel();
+    ASSERT_FALSE (overlay.isVisible());
+    ScreenPointer::click (centreOnScreen (panel.getSettingsButton()));
+    ASSERT_TRUE (waitFor ([&] { return overlay.isShowing(); }, 1000));
+    EXPECT_EQ (overlay.getBounds(), panel.getLocalBounds());
+    runMessages (200);
+    if (const auto shot = screen.grabWindow(); shot.isValid())
+        orvane_test::savePng (shot, "editor_window_settings");
+
+    ScreenPointer::click (centreOnScreen (overlay.getCloseButton()));
+    EXPECT_TRUE (waitFor ([&] { return !overlay.isVisible(); }, 1000)) << "its close button hides it";
+    ScreenPointer::click (centreOnScreen (panel.getSettingsButton()));
+    EXPECT_TRUE (waitFor ([&] { return overlay.isShowing(); }, 1000)) << "and it opens again";
+}
+/** The first call-out box among the descendants of `parent`. */
+juce::CallOutBox* findCallOut (juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* box = dynamic_cast<juce::CallOutBox*> (child))
+            return box;
+        if (auto* found = findCallOut (*child))
+            return found;
+    }
+    return nullptr;
+}
+
+TEST (EditorOnScreen, ClosingWithAColourPickerOpenIsSafe)
+{
+    ORVANE_NEEDS_DISPLAY();
+    if (!ScreenPointer::isAvailable())
+        GTEST_SKIP() << "needs xdotool";
+
+    OnScreenEditor screen;
+    auto& panel = screen.editor.getMainPanel();
+    ScreenPointer::click (centreOnScreen (panel.getSettingsButton()));
+    ASSERT_TRUE (waitFor ([&] { return panel.getSettingsPanel().isShowing(); }, 1000));
+
+    auto& swatch = panel.getSettingsPanel().getColourPanel().getRow (0).getSelector();
+    ScreenPointer::click (centreOnScreen (swatch));
+    juce::Component::SafePointer<juce::CallOutBox> picker;
+    ASSERT_TRUE (waitFor ([&] { return (picker = findCallOut (panel)) != nullptr; }, 1000))
+        << "the picker opens";
+
+    screen.editor.removeFromDesktop();
+    screen.fixture.close();
+    runMessages (300);
+    EXPECT_EQ (picker.getComponent(), nullptr) << "the picker went with the editor";
+    EXPECT_FALSE (screen.fixture.processor.controller.isEditorOn.load());
+}
+
+TEST (EditorOnScreen, ClosingDuringThePresetSaveDialogIsSafe)
+{
+    ORVANE_NEEDS_DISPLAY();
+
+    OnScreenEditor screen;
+    auto& presets = screen.fixture.processor.presetManager;
+    const auto presetBefore = presets.currentPresetPath;
+    bool closedInsideDialog = false;
+
+    // The dialog runs its own message loop inside the save button's click; the host closes the editor from
+    // within that loop, and the user then cancels the dialog.
+    juce::Timer::callAfterDelay (400,
+                                 [&]
+                                 {
+                                     closedInsideDialog = juce::Component::getNumCurrentlyModalComponents() > 0;
+                                     screen.editor.removeFromDesktop();
+                                     screen.fixture.close();
+                                 });
+    juce::Timer::callAfterDelay (800, [] { juce::ModalComponentManager::getInstance()->cancelAllModalComponents(); });
+    screen.editor.getMainPanel().getPresetBox().getSaveButton().triggerClick();
+    runMessages (1500);
+
+    EXPECT_TRUE (closedInsideDialog) << "the editor was closed while the dialog was open";
+    EXPECT_EQ (screen.fixture.editor, nullptr);
+    EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
+    EXPECT_EQ (presets.currentPresetPath, presetBefore) << "nothing was saved";
+    EXPECT_FALSE (screen.fixture.processor.controller.isEditorOn.load());
+}
 } // namespace

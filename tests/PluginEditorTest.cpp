@@ -214,6 +214,15 @@ TEST (PluginEditorPicture, BackgroundLogosAndGlobalControlsAtDesignSizeAndLarger
         EXPECT_GT (wheatIn (firstBand, firstButton), (38 + 23) * scale) << "at least half the outline";
         EXPECT_EQ (wheatIn (firstBand, secondButton), 0) << scale;
 
+        // The preset bar shows the current preset's name in white, and the settings overlay is closed.
+        EXPECT_GT (orvane_test::countPixelsNear (firstBand.getClippedImage (scaled ({305, 18, 390, 25}, scale)),
+                                                 juce::Colours::white, 40),
+                   30 * scale * scale)
+            << "\"Default\"";
+        EXPECT_FALSE (editor.getMainPanel().getSettingsPanel().isVisible());
+        const auto tabRow = scaled ({130, 2, 110, 14}, scale);
+        EXPECT_LT (meanDifference (firstBand, noDynamic, tabRow), 2.0) << "no overlay over the top bar";
+
         // The product logo is drawn over the background.
         EXPECT_GT (meanDifference (firstBand, noDynamic, scaled ({885, 33, 105, 21}, scale)), 10.0) << scale;
         // Without a side chain the collision switch is hidden.
@@ -229,6 +238,12 @@ TEST (PluginEditorPicture, BackgroundLogosAndGlobalControlsAtDesignSizeAndLarger
         savePng (secondBand, "editor_" + suffix + "_band2_side_chain");
         EXPECT_LT (meanDifference (secondBand, plain, dynamicsFrame), 4.0) << scale;
         EXPECT_GT (meanDifference (secondBand, plain, collisionArea), 10.0) << "the collision switch shows";
+
+        editor.getMainPanel().getSettingsButton().triggerClick();
+        runMessages (200);
+        const auto settings = paintComponent (editor);
+        savePng (settings, "editor_" + suffix + "_settings");
+        EXPECT_GT (meanDifference (settings, noDynamic, tabRow), 4.0) << "the overlay covers the panel";
     }
 }
 } // namespace picture

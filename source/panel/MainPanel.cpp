@@ -1,6 +1,8 @@
 #include "panel/MainPanel.h"
 
 #include "gui/EmbeddedImage.h"
+
+#include <BinaryData.h>
 #include "panel/Attach.h"
 #include "panel/RendererChoice.h"
 #include "parameters/HostParameters.h"
@@ -26,6 +28,11 @@ const juce::Rectangle<int> kMixBounds{817, 559, 67, 94};
 const juce::Rectangle<int> kInfoBounds{8, 66, 22, 22};
 const juce::Rectangle<int> kControlStripBounds{38, 526, 1100, 135};
 const juce::Rectangle<int> kBandSelectorBounds{36, 514, 370, 25};
+// The preset bar is laid out at twice its size and drawn at half (on screen 270, 16.5, 462.5 x 28.5).
+const juce::Rectangle<int> kPresetBarBounds{540, 33, 925, 57};
+constexpr float kPresetBarScale = 0.5f;
+// Below the tooltip switch, in the strip left of the display.
+const juce::Rectangle<int> kSettingsBounds{8, 96, 22, 22};
 
 // The logos are drawn from large pictures: the firm's 1500 square at 1/20, the product's 350 x 71 at 0.3.
 const auto kLogoTransform = juce::AffineTransform::scale (0.05f).translated (901.0f, -13.0f);
@@ -63,6 +70,7 @@ MainPanel::MainPanel (PluginProcessor& processor, kwgui::UIBase& base)
       parametersNARef (processor.parametersNA),
       uiBase (base),
       controlPanel (processor, base),
+      uiSettingPanel (base),
       oldRightControlPanel (processor, base),
       lookaheadSlider ("L. AHEAD", base, kwgui::CompactLinearSliderLookAndFeel::horizontal, Labels{38}),
       rmsSlider ("RMS", base, kwgui::CompactLinearSliderLookAndFeel::horizontal, Labels{39}),
@@ -82,11 +90,15 @@ MainPanel::MainPanel (PluginProcessor& processor, kwgui::UIBase& base)
       mixKnob (kwgui::VantrelKnobLookAndFeel::middle, "Mix", base, Labels{32}),
       structureBox (kwp::filterStructure::choices, base, Labels{45},
                     {Labels{58}, Labels{59}, Labels{60}, Labels{61}, Labels{62}, Labels{63}}),
-      bandButtonPanel (processor.parameters, processor.parametersNA, base)
+      presetBox (processor.filtersAttach.isPresetLoading, processor.presetManager, base),
+      bandButtonPanel (processor.parameters, processor.parametersNA, base),
+      settingsIcon (juce::Drawable::createFromImageData (BinaryData::settings_svg, BinaryData::settings_svgSize)),
+      settingsButton (base, settingsIcon.get())
 {
     processorRef.controller.isEditorOn.store (true);
 
     addAndMakeVisible (controlPanel);
+    addChildComponent (uiSettingPanel);
 
     tooltipWindow.setLookAndFeel (&tooltipLAF);
     tooltipWindow.setOpaque (false);
@@ -130,6 +142,7 @@ MainPanel::MainPanel (PluginProcessor& processor, kwgui::UIBase& base)
     addAndMakeVisible (structureBox);
     structureBox.setColourIdx (kTagColourIdx);
 
+    addAndMakeVisible (presetBox);
     addAndMakeVisible (infoButton);
     infoButton.onClick = [this] { tooltipButtonClicked(); };
     infoButton.setToggleState (appSettings->isTipOn(), juce::dontSendNotification);
@@ -152,6 +165,10 @@ MainPanel::MainPanel (PluginProcessor& processor, kwgui::UIBase& base)
     controlPanel.func1 = [this] (size_t band) { oldRightControlPanel.attachGroup (band); };
 
     addAndMakeVisible (bandButtonPanel);
+
+    addAndMakeVisible (settingsButton);
+    settingsButton.getButton().onClick = [this] { showSettings (true); };
+    uiSettingPanel.getCloseButton().getButton().onClick = [this] { showSettings (false); };
 
     coupleCollisionToSideChain (false);
 }
@@ -210,6 +227,7 @@ void MainPanel::applyRenderer()
         return;
 
     const auto names = RendererChoice::namesFor (peer->getAvailableRenderingEngines());
+    uiSettingPanel.setRendererList (names);
     const auto choice = RendererChoice::choose (names, uiBase.rendererIdx.load(), peer->getCurrentRenderingEngine());
     if (choice.isSettingChanged)
     {
@@ -281,6 +299,21 @@ void MainPanel::resized()
     infoButton.setBounds (kInfoBounds);
     controlPanel.setBounds (kControlStripBounds);
     bandButtonPanel.setBounds (kBandSelectorBounds);
+    presetBox.setTransform (juce::AffineTransform::scale (kPresetBarScale));
+    presetBox.setBounds (kPresetBarBounds);
+    settingsButton.setBounds (kSettingsBounds);
+    if (uiSettingPanel.isVisible())
+        uiSettingPanel.setBounds (getLocalBounds());
+}
+
+void MainPanel::showSettings (bool show)
+{
+    if (show)
+    {
+        uiSettingPanel.setBounds (getLocalBounds());
+        uiSettingPanel.toFront (false);
+    }
+    uiSettingPanel.setVisible (show);
 }
 
 void MainPanel::updateFFTs()

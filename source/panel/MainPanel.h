@@ -7,10 +7,12 @@
 
 #include "PluginProcessor.h"
 #include "gui/ButtonCusAttachment.h"
+#include "gui/ClickButton.h"
 #include "gui/ComboBoxAttachment.h"
 #include "gui/CompactCombobox.h"
 #include "gui/CompactLinearSlider.h"
 #include "gui/ImageToggleButton.h"
+#include "gui/PresetBox.h"
 #include "gui/SliderAttachment.h"
 #include "gui/SvgToggleButton.h"
 #include "gui/TooltipLookAndFeel.h"
@@ -21,6 +23,7 @@
 #include "panel/ControlPanel.h"
 #include "panel/CreditsPopup.h"
 #include "panel/OldRightControlPanel.h"
+#include "panel/UISettingPanel.h"
 
 namespace kwpanel
 {
@@ -80,6 +83,9 @@ public:
     kwgui::ImageToggleButton& getPhaseButton() noexcept { return phaseButton; }
     kwgui::CompactCombobox& getStructureBox() noexcept { return structureBox; }
     BandButtonPanel& getBandButtonPanel() noexcept { return bandButtonPanel; }
+    kwgui::PresetBox& getPresetBox() noexcept { return presetBox; }
+    UISettingPanel& getSettingsPanel() noexcept { return uiSettingPanel; }
+    juce::Button& getSettingsButton() noexcept { return settingsButton.getButton(); }
 
 private:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
@@ -91,6 +97,8 @@ private:
     /** Collision switch changed (click or the coupling): the collision analyzer starts afresh in that state. */
     void collisionClicked();
     void tooltipButtonClicked();
+    /** Opens the settings overlay over the whole panel, or closes it. */
+    void showSettings (bool show);
     /** Couples the collision switch to the side-chain switch: hidden and off without a side chain; shown with
         one, and switched on when the side chain has just been switched on. */
     void coupleCollisionToSideChain (bool sideChainJustChanged);
@@ -109,6 +117,7 @@ private:
 
     // Message thread: the panels; the older dynamics panel is bound but never placed.
     ControlPanel controlPanel;
+    UISettingPanel uiSettingPanel;
     OldRightControlPanel oldRightControlPanel;
 
     // Message thread: built but never placed, bound for automation.
@@ -135,7 +144,11 @@ private:
     kwgui::CompactCombobox structureBox;
     juce::OwnedArray<kwgui::ComboBoxAttachment> boxAttachments;
 
+    kwgui::PresetBox presetBox;
     BandButtonPanel bandButtonPanel;
+    // Message thread: opens the settings overlay, which covers the whole panel until its close button.
+    std::unique_ptr<juce::Drawable> settingsIcon;
+    kwgui::ClickButton settingsButton;
 
     // Any thread: the selected band (written by the listener), and whether the side-chain switch changed
     // since the last update.

@@ -695,10 +695,11 @@ void writeIcons (Output& out)
     out.svg ("static-gain-compensation.svg", pathEl ("M4 16 H20 M4 8 H20 M12 4 V20", text));
     out.svg ("swap.svg", pathEl ("M4 8 H18 M14 4 L18 8 L14 12 M20 16 H6 M10 12 L6 16 L10 20", text));
     out.svg ("xmark.svg", pathEl (cross, recolourable));
-    out.svg ("settings.svg", "<circle cx=\"12\" cy=\"12\" r=\"3\"" + stroke (text) + "/>"
+    // Black, like the other icon-button drawings: the button draws it in the interface text colour.
+    out.svg ("settings.svg", "<circle cx=\"12\" cy=\"12\" r=\"3\"" + stroke (recolourable) + "/>"
                                  + pathEl ("M12 2.5 V5.5 M12 18.5 V21.5 M2.5 12 H5.5 M18.5 12 H21.5 M5.3 5.3 L7.4 7.4 M16.6 16.6 L18.7 18.7 "
-                                           "M5.3 18.7 L7.4 16.6 M16.6 7.4 L18.7 5.3", text)
-                                 + "<circle cx=\"12\" cy=\"12\" r=\"6.5\"" + stroke (text) + "/>");
+                                           "M5.3 18.7 L7.4 16.6 M16.6 7.4 L18.7 5.3", recolourable)
+                                 + "<circle cx=\"12\" cy=\"12\" r=\"6.5\"" + stroke (recolourable) + "/>");
     out.svg ("logo.svg", pathEl ("M3 15 C6 15 7 6 10 6 C13 6 14 18 17 18 C19 18 20 15 21 15", accent, 2.4f));
     out.svg ("quenvo.svg", "<circle cx=\"12\" cy=\"12\" r=\"9.5\"" + stroke (white, 1.6f) + "/>" + pathEl ("M7.5 7.5 L12 17 L16.5 7.5", white, 2.4f));
 }
