@@ -47,7 +47,7 @@ void setCounters (benchmark::State& state, int kBlock)
 // Fixed coefficients: the common case between parameter changes.
 void BM_Band (benchmark::State& state)
 {
-    const int structure = static_cast<int> (state.range (0));
+    const auto structure = static_cast<kwdsp::filter::FilterStructure> (state.range (0));
     const auto order = static_cast<size_t> (state.range (1));
     const auto kBlock = static_cast<int> (state.range (2));
     Filter f;
@@ -77,7 +77,7 @@ void BM_Band (benchmark::State& state)
 // A gain moving every sub-block (a dynamic band in high-quality mode): the sections are redesigned per sample.
 void BM_BandGainRamp (benchmark::State& state)
 {
-    const int structure = static_cast<int> (state.range (0));
+    const auto structure = static_cast<kwdsp::filter::FilterStructure> (state.range (0));
     const auto order = static_cast<size_t> (state.range (1));
     const auto kBlock = static_cast<int> (state.range (2));
     Filter f;

@@ -7,13 +7,14 @@
 #include "parameters/NAParameters.h"
 #include "parameters/StateParameters.h"
 #include "state/HostState.h"
+#include "state/TreeValues.h"
 
 namespace
 {
 using kwdsp::buffer::BusRouting;
 
-// The work buffer is reserved for at least this many samples, so ordinary hosts that send a block a little
-// longer than announced never make the audio thread allocate.
+// The work buffer holds at least this many samples, so ordinary hosts that send a block a little longer than
+// announced are processed in one piece; longer blocks go through in pieces of the work buffer's size.
 constexpr int kReservedBlockSamples = 8192;
 
 size_t fftOrderFromState (juce::AudioProcessorValueTreeState& state)
@@ -40,7 +41,10 @@ PluginProcessor::PluginProcessor()
       choreAttach (*this, parameters, parametersNA, controller)
 {
     applicationSettings->configureStorage();
-    presetManager.onPresetLoaded = [this] { controller.syncParaHelpersAfterPresetLoad(); };
+    presetManager.onPresetLoaded = [this] {
+        controller.syncParaHelpersAfterPresetLoad();
+        controller.requestJumpToTargets();
+    };
     presetManager.createSavePrompts = [] { return std::make_unique<kwgui::ModalPresetSavePrompts>(); };
     presetManager.loadMainPreset ("Default");
 
@@ -72,19 +76,15 @@ bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 void PluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     samplesPerBlock = juce::jmax (1, samplesPerBlock);
-    if (doubleBuffer.getNumChannels() != BusRouting::kWorkChannels || doubleBuffer.getNumSamples() != samplesPerBlock)
-    {
-        doubleBuffer.setSize (BusRouting::kWorkChannels, juce::jmax (samplesPerBlock, kReservedBlockSamples));
-        doubleBuffer.setSize (BusRouting::kWorkChannels, samplesPerBlock, false, false, true);
-    }
+    workCapacity = juce::jmax (samplesPerBlock, kReservedBlockSamples);
+    doubleBuffer.setSize (BusRouting::kWorkChannels, workCapacity);
+    doubleBuffer.setSize (BusRouting::kWorkChannels, samplesPerBlock, false, false, true);
     doubleBuffer.clear();
 
     controller.prepare ({ sampleRate, static_cast<juce::uint32> (samplesPerBlock), 4 });
 
     // Room for the longest latency the parameters allow at this rate: the whole look-ahead plus a sub-block.
-    const auto maxLatency = static_cast<int> (sampleRate * (kwp::Controller<double>::kMaxLookaheadMs * 0.001)) + 1
-                            + controller.getSubBlockSize();
-    bypassDelay.prepare (2, maxLatency);
+    bypassDelay.prepare (controller.getLookaheadCapacity() + controller.getSubBlockSize(), workCapacity);
 
     busLayout = BusRouting::layoutFor (*this);
 }
@@ -92,63 +92,71 @@ void PluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 void PluginProcessor::releaseResources() {}
 
 template <typename SampleType>
-void PluginProcessor::processRouted (juce::AudioBuffer<SampleType>& buffer)
+void PluginProcessor::processRouted (juce::AudioBuffer<SampleType>& buffer, bool bypassed)
 {
     const juce::ScopedNoDenormals noDenormals;
-    const auto n = buffer.getNumSamples();
-    if (n == 0)
-        return;
-
-    doubleBuffer.setSize (BusRouting::kWorkChannels, n, false, false, true);
-
+    const auto total = buffer.getNumSamples();
     const auto layout = busLayout;
     // A host that changed its layout without preparing again gets its audio back untouched rather than
     // having channels read that are not there.
-    if (layout == BusRouting::Layout::unsupported || buffer.getNumChannels() < BusRouting::hostChannelsFor (layout))
+    if (total == 0 || layout == BusRouting::Layout::unsupported
+        || buffer.getNumChannels() < BusRouting::hostChannelsFor (layout))
         return;
 
+    // A host block longer than the work buffer is walked in pieces of the work buffer's size, so the audio thread
+    // never allocates whatever the host sends.
+    for (int start = 0; start < total; start += workCapacity)
+    {
+        juce::AudioBuffer<SampleType> piece (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start,
+                                             juce::jmin (workCapacity, total - start));
+        processPiece (piece, layout, bypassed);
+    }
+}
+
+template <typename SampleType>
+void PluginProcessor::processPiece (juce::AudioBuffer<SampleType>& piece, BusRouting::Layout layout, bool bypassed)
+{
+    const auto n = piece.getNumSamples();
     if constexpr (std::is_same_v<SampleType, double>)
     {
-        if (layout == BusRouting::Layout::stereoStereoSide)
+        if (layout == BusRouting::Layout::stereoStereoSide && ! bypassed)
         {
-            BusRouting::sanitise (buffer);
-            controller.process (buffer);
+            BusRouting::sanitise (piece);
+            bypassDelay.push (piece, n);
+            controller.process (piece);
             return;
         }
     }
 
-    BusRouting::copyIn (layout, buffer, doubleBuffer, n);
+    doubleBuffer.setSize (BusRouting::kWorkChannels, n, false, false, true);
+    BusRouting::copyIn (layout, piece, doubleBuffer, n);
+    bypassDelay.push (doubleBuffer, n);
     controller.process (doubleBuffer);
-    BusRouting::copyBack (layout, doubleBuffer, buffer, n);
+    // Bypassed, the engine still runs on the input, so its delay lines and filters hold only what really went by
+    // when bypass ends; what plays is the input delayed by the latency the engine had in this very block.
+    if (bypassed)
+        bypassDelay.read (doubleBuffer, n, controller.getCurrentLatency());
+    BusRouting::copyBack (layout, doubleBuffer, piece, n);
 }
 
 void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    processRouted (buffer);
+    processRouted (buffer, false);
 }
 
 void PluginProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
 {
-    processRouted (buffer);
-}
-
-template <typename SampleType>
-void PluginProcessor::delayBypassed (juce::AudioBuffer<SampleType>& buffer)
-{
-    // Only the main channels reach the output; keep them in step with the processed signal.
-    const auto mainChannels = juce::jmin (buffer.getNumChannels(), getMainBusNumOutputChannels());
-    juce::AudioBuffer<SampleType> main (buffer.getArrayOfWritePointers(), mainChannels, buffer.getNumSamples());
-    bypassDelay.process (main, controller.getLatency());
+    processRouted (buffer, false);
 }
 
 void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    delayBypassed (buffer);
+    processRouted (buffer, true);
 }
 
 void PluginProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
 {
-    delayBypassed (buffer);
+    processRouted (buffer, true);
 }
 
 juce::AudioProcessorEditor* PluginProcessor::createEditor()
@@ -163,7 +171,11 @@ bool PluginProcessor::hasEditor() const
 
 void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    kwstate::HostState::write (parameters.copyState(), parametersNA.copyState(), presetManager.currentPresetPath, destData);
+    // The values the parameters hold now, including values the engine has set and the message thread has not yet
+    // announced to the trees.
+    kwstate::HostState::write (kwstate::TreeValues::completeCopyOf (parameters),
+                               kwstate::TreeValues::completeCopyOf (parametersNA), presetManager.currentPresetPath,
+                               destData);
 }
 
 void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -179,15 +191,16 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     // A tree that is missing from the block keeps its current values instead of becoming invalid.
     const auto hostTree = root.getChildWithName (parameters.state.getType());
     if (hostTree.isValid())
-        parameters.replaceState (hostTree);
+        kwstate::TreeValues::replaceState (parameters, hostTree);
 
     const auto naTree = root.getChildWithName (parametersNA.state.getType());
     if (! naTree.isValid())
     {
         controller.syncParaHelpersAfterPresetLoad();
+        controller.requestJumpToTargets();
         return;
     }
-    parametersNA.replaceState (naTree);
+    kwstate::TreeValues::replaceState (parametersNA, naTree);
 
     presetManager.currentPresetPath = naTree.getProperty ("Preset").toString();
     const auto& path = presetManager.currentPresetPath;
@@ -198,4 +211,6 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     parametersNA.state.setProperty ("Preset", stem, nullptr);
 
     controller.syncParaHelpersAfterPresetLoad();
+    // The restored sound starts at once; only later changes glide.
+    controller.requestJumpToTargets();
 }

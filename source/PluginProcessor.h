@@ -69,12 +69,13 @@ public:
 
 private:
     template <typename SampleType>
-    void processRouted (juce::AudioBuffer<SampleType>& buffer);
+    void processRouted (juce::AudioBuffer<SampleType>& buffer, bool bypassed);
     template <typename SampleType>
-    void delayBypassed (juce::AudioBuffer<SampleType>& buffer);
+    void processPiece (juce::AudioBuffer<SampleType>& piece, kwdsp::buffer::BusRouting::Layout layout, bool bypassed);
 
-    // Audio thread (sized in prepareToPlay, grown only for blocks longer than any seen).
+    // Audio thread: the engine's four-channel work buffer, sized in prepareToPlay to workCapacity samples.
     juce::AudioBuffer<double> doubleBuffer;
+    int workCapacity = 1;
     kwdsp::buffer::BusRouting::Layout busLayout = kwdsp::buffer::BusRouting::Layout::unsupported;
     kwdsp::delay::BypassDelay bypassDelay;
 

@@ -53,10 +53,18 @@ TEST (AudioThread, ProcessingAllocatesNothingAfterPrepare)
         }
     }
 
-    // A host block longer than the prepared size is still processed without allocating.
-    juce::AudioBuffer<float> longBlock (4, 4 * kBlock);
-    scenario.fill (longBlock, 4 * kBlock);
-    AudioThreadProbe counter;
-    p.processBlock (longBlock, midi);
-    EXPECT_EQ (counter.allocations(), 0);
+    // Host blocks longer than the prepared size, and longer than the work buffer's reserve, are still processed
+    // without allocating, in either precision and bypassed.
+    for (const int n : { 4 * kBlock, 3 * 8192 + 5 })
+    {
+        juce::AudioBuffer<float> longFloats (4, n);
+        juce::AudioBuffer<double> longDoubles (4, n);
+        scenario.fill (longFloats, n);
+        scenario.fill (longDoubles, n);
+        AudioThreadProbe counter;
+        p.processBlock (longFloats, midi);
+        p.processBlock (longDoubles, midi);
+        p.processBlockBypassed (longFloats, midi);
+        EXPECT_EQ (counter.allocations(), 0) << "a block of " << n;
+    }
 }

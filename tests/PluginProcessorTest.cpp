@@ -125,14 +125,25 @@ TEST (PluginProcessor, ALatencyChangeIsReportedFromTheMessageThread)
     EXPECT_EQ (p.getLatencySamples(), 240);
 }
 
+// A block longer than prepared, also one longer than the work buffer's reserve of 8192 samples (walked in pieces),
+// comes out whole: every impulse exactly one latency later.
 TEST (PluginProcessor, LongerBlockThanPreparedIsProcessedWhole)
 {
-    PluginProcessor p;
-    prepareStereo (p, 48000.0, 512);
-    std::vector<float> input (1024, 0.0f);
-    input[0] = 1.0f;
-    const auto out = render (p, input, 1024);
-    EXPECT_NEAR (out[528], 1.0f, 1e-6f);
+    for (const int length : { 1024, 20000 })
+    {
+        PluginProcessor p;
+        prepareStereo (p, 48000.0, 512);
+        std::vector<float> input ((size_t) length, 0.0f);
+        for (const size_t at : { 0u, 9000u, 17000u })
+            if (at < input.size())
+                input[at] = 1.0f;
+        const auto out = render (p, input, length);
+        for (size_t i = 0; i < out.size(); ++i)
+        {
+            const bool impulse = i >= 528 && input[i - 528] == 1.0f;
+            ASSERT_NEAR (out[i], impulse ? 1.0f : 0.0f, 1e-6f) << "block of " << length << ", sample " << i;
+        }
+    }
 }
 
 TEST (PluginProcessor, ActiveBandChangesTheLevelByItsGain)

@@ -278,9 +278,9 @@ TEST_P (PluginValidation, RestoredStateGivesTheSameParametersAndTheSameOutput)
     {
         auto* legal = byName[p->getName (128)];
         ASSERT_NE (legal, nullptr) << p->getName (128);
-        // Automatic attack and release, the single-solo rule and the side-chain link write parameters back from
-        // the message thread (by design, through gestures), so two instances only match sample for sample
-        // with those switched off.
+        // The original plays before it is saved and the automatic times keep their crest history across a new
+        // prepare, so the outputs are compared with automatic times off; the solo and the side-chain link stay off
+        // so that both instances play the full band set (a restore of everything is checked on the processor).
         const auto name = p->getName (128);
         const bool writesBack = name.startsWith ("Auto Attack") || name.startsWith ("Auto Release")
                                 || name.startsWith ("Solo") || name.startsWith ("Side Solo")

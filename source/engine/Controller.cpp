@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "dsp/SampleRate.h"
+#include "parameters/HostParameters.h"
 #include "parameters/ParameterScheme.h"
 
 namespace kwp
@@ -14,6 +15,14 @@ namespace
 int subBlockLengthFor (double fs)
 {
     return std::max (1, static_cast<int> (fs * 0.001));
+}
+
+using StereoMode = kwp::lrType::Choice;
+
+/** Whether a "filter_structure" choice index selects the parallel structure. */
+bool isParallelChoice (int choice)
+{
+    return choice == static_cast<int> (kwp::filterStructure::Choice::parallel);
 }
 
 template <typename ParamType>
@@ -79,7 +88,7 @@ Controller<FloatType>::Controller (juce::AudioProcessor& processor, juce::AudioP
     }
 
     // The solo band pass runs as a state-variable cascade: it stays smooth while its centre glides.
-    soloFilter.setFilterStructure (1);
+    soloFilter.setFilterStructure (kwdsp::filter::FilterStructure::stateVariable);
 
     startTimer (kHandOverIntervalMs);
 }
@@ -155,6 +164,8 @@ void Controller<FloatType>::prepare (const juce::dsp::ProcessSpec& spec)
 
     invalidateDynamicCaches();
     toUpdateLRs.store (true);
+    // A fresh start: every filter (prepared above) and gain begins at its target.
+    toJump.store (true);
 
     // Hosts read the latency right after preparing: it is reported before returning, not on a later message.
     updateLatency();
@@ -211,6 +222,15 @@ void Controller<FloatType>::publishAutomaticTimes() noexcept
 }
 
 template <typename FloatType>
+void Controller<FloatType>::requestJumpToTargets() noexcept
+{
+    for (auto& f : filters)
+        f.requestJumpToTargets();
+    soloFilter.requestJumpToTargets();
+    toJump.store (true);
+}
+
+template <typename FloatType>
 void Controller<FloatType>::setDynamicON (bool isOn, size_t idx)
 {
     if (idx >= kBandNum)
@@ -236,16 +256,9 @@ void Controller<FloatType>::syncParaHelpersAfterPresetLoad()
 {
     for (size_t b = 0; b < kBandNum; ++b)
     {
-        for (auto* handler : {&attackHandlers[b], &releaseHandlers[b]})
-        {
-            auto* mainParameter = handler->getMainParameter();
-            auto* timeParameter = handler->getTimeParameter();
-            if (mainParameter == nullptr || timeParameter == nullptr)
-                continue;
-            const float v = timeParameter->convertTo0to1 (timeParameter->get());
-            static_cast<juce::AudioProcessorParameter*> (mainParameter)->setValue (v);
-            mainParameter->sendValueChangedMessageToListeners (v);
-        }
+        const auto hz = static_cast<float> (bFilters[b].getFreq());
+        attackHandlers[b].resyncMain (hz);
+        releaseHandlers[b].resyncMain (hz);
     }
 }
 
@@ -276,9 +289,11 @@ void Controller<FloatType>::takeOverPendingState()
     if (const int structure = filterStructure.load(); structure != currentFilterStructure)
     {
         currentFilterStructure = structure;
+        using kwdsp::filter::FilterStructure;
+        const auto bandStructure = isParallelChoice (structure) ? FilterStructure::parallel : FilterStructure::serial;
         for (size_t i = 0; i < kBandNum; ++i)
         {
-            filters[i].setFilterStructure (structure == 0 ? 0 : 2);
+            filters[i].setFilterStructure (bandStructure);
             // Re-ramping to the base values makes every band redesign in the new structure.
             auto& mainFilter = filters[i].getMainFilter();
             mainFilter.setGain (bFilters[i].getGain());
@@ -307,24 +322,24 @@ void Controller<FloatType>::takeOverPendingState()
             if (!isActive[i].load())
                 continue;
             currentLRTypes[i] = lrTypes[i].load();
-            switch (currentLRTypes[i])
+            switch (static_cast<StereoMode> (currentLRTypes[i]))
             {
-            case 0:
+            case StereoMode::stereo:
                 stereoBands.add (i);
                 break;
-            case 1:
+            case StereoMode::left:
                 leftBands.add (i);
                 useLR = true;
                 break;
-            case 2:
+            case StereoMode::right:
                 rightBands.add (i);
                 useLR = true;
                 break;
-            case 3:
+            case StereoMode::mid:
                 midBands.add (i);
                 useMS = true;
                 break;
-            case 4:
+            case StereoMode::side:
                 sideBands.add (i);
                 useMS = true;
                 break;
@@ -411,6 +426,14 @@ void Controller<FloatType>::takeOverPendingState()
     if (!(mix >= 0.0))
         mix = 0.0;
     mixer.setWetMixProportion (static_cast<FloatType> (std::min (mix, 1.0)));
+
+    if (toJump.exchange (false))
+    {
+        mixer.jumpToMix();
+        outputGain.jumpToTarget();
+        for (auto& g : groupGains)
+            g.jumpToTarget();
+    }
 }
 
 template <typename FloatType>
@@ -588,16 +611,17 @@ void Controller<FloatType>::dispatchSubBlock (juce::AudioBuffer<FloatType>& main
 template <typename FloatType>
 const BandIndexList& Controller<FloatType>::bandsOfGroup (size_t group) const noexcept
 {
-    switch (group)
+    switch (static_cast<StereoMode> (group))
     {
-    case 1:
+    case StereoMode::left:
         return leftBands;
-    case 2:
+    case StereoMode::right:
         return rightBands;
-    case 3:
+    case StereoMode::mid:
         return midBands;
-    case 4:
+    case StereoMode::side:
         return sideBands;
+    case StereoMode::stereo:
     default:
         return stereoBands;
     }
@@ -780,7 +804,7 @@ void Controller<FloatType>::processSubBufferOnOff (juce::AudioBuffer<FloatType>&
         }
     }
 
-    const bool parallel = currentFilterStructure == 1;
+    const bool parallel = isParallelChoice (currentFilterStructure);
     const bool applyGains = !isBypassed && currentIsStaticGainOn && !parallel;
     const auto runBands =
         [this] (const BandIndexList& bands, juce::AudioBuffer<FloatType>& m, juce::AudioBuffer<FloatType>& s)
@@ -889,25 +913,25 @@ void Controller<FloatType>::processSolo (juce::AudioBuffer<FloatType>& main, juc
         soloFilter.template process<false> (keep);
         juce::FloatVectorOperations::clear (mute.getWritePointer (0), numSamples);
     };
-    switch (currentLRTypes[currentSoloIdx])
+    switch (static_cast<StereoMode> (currentLRTypes[currentSoloIdx]))
     {
-    case 0:
+    case StereoMode::stereo:
         soloFilter.template process<false> (main);
         break;
-    case 1:
+    case StereoMode::left:
         lrMainSplitter.split (main);
         filterAndMute (lrMainSplitter.getLBuffer(), lrMainSplitter.getRBuffer());
         break;
-    case 2:
+    case StereoMode::right:
         lrMainSplitter.split (main);
         filterAndMute (lrMainSplitter.getRBuffer(), lrMainSplitter.getLBuffer());
         break;
-    case 3:
+    case StereoMode::mid:
         msMainSplitter.split (main);
         filterAndMute (msMainSplitter.getMBuffer(), msMainSplitter.getSBuffer());
         msMainSplitter.combine (main);
         break;
-    case 4:
+    case StereoMode::side:
         msMainSplitter.split (main);
         filterAndMute (msMainSplitter.getSBuffer(), msMainSplitter.getMBuffer());
         msMainSplitter.combine (main);

@@ -106,11 +106,15 @@ public:
         Audio thread, no allocation. */
     void process (juce::AudioBuffer<FloatType>& buffer);
 
+    /** Makes every filter, the output gain and the mix start the next block at their set values instead of gliding
+        there, as after a state or preset load. Any thread. */
+    void requestJumpToTargets() noexcept;
+
     /** Switches band idx's dynamics and returns its main filter to the base gain and Q. Any thread. */
     void setDynamicON (bool isOn, size_t idx);
 
-    /** Brings each band's automatic attack/release main parameter back to the restored time.
-        Message thread, after a host state or preset load. */
+    /** Brings each band's automatic attack/release main value in line with the restored state (see
+        OrvaneParaHandler::resyncMain). Message thread, after a host state or preset load. */
     void syncParaHelpersAfterPresetLoad();
 
     /** The latency the current settings give, in samples: the requested look-ahead plus one sub-block unless
@@ -202,6 +206,13 @@ public:
                          | (solo.on ? 1 : 0));
         toUpdateSolo.store (true);
     }
+    /** Re-publishes the solo when it is band b's, so its band pass follows a change of the band's filters. Any
+        thread. */
+    void refreshSoloOfBand (size_t b) noexcept
+    {
+        if (const auto solo = getSolo(); solo.on && solo.band == b)
+            setSolo (solo);
+    }
     /** The solo last published. Any thread. */
     Solo getSolo() const noexcept
     {
@@ -252,6 +263,9 @@ private:
     int currentFilterStructure = 0;
     bool currentIsLoudnessMatchOn = false;
     int currentDryLatency = -1;
+
+    // Any thread: the next block starts at the set values (see requestJumpToTargets).
+    std::atomic<bool> toJump{true};
 
     // Any thread: the solo as setSolo packed it (bit 0 on, bit 1 side-chain, the band above).
     std::atomic<int> soloState{0};

@@ -4,6 +4,7 @@
 #include "parameters/ParameterScheme.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace kwp
 {
@@ -53,7 +54,11 @@ FiltersAttach<FloatType>::FiltersAttach (juce::AudioProcessor&, juce::AudioProce
                                          juce::AudioProcessorValueTreeState& parametersNA,
                                          Controller<FloatType>& controller, kwstate::PresetManager& presetManager)
     : parametersRef (parameters), parametersNARef (parametersNA), controllerRef (controller),
-      presetManagerRef (presetManager), scaleValue (parameters.getRawParameterValue ("scale"))
+      presetManagerRef (presetManager), scaleValue (parameters.getRawParameterValue ("scale")),
+      watch ([this] (int tag, float value) {
+          if (auto* parameter = watch.getParameter (tag))
+              parameterChanged (parameter->paramID, value);
+      })
 {
     for (size_t b = 0; b < kBands; ++b)
     {
@@ -84,14 +89,15 @@ FiltersAttach<FloatType>::FiltersAttach (juce::AudioProcessor&, juce::AudioProce
     {
         const auto suffix = juce::String (appendSuffix ("", b));
         for (const auto* stem : kIDs)
-            parametersRef.addParameterListener (stem + suffix, this);
-        parametersNARef.addParameterListener ("active" + suffix, this);
+            watch.watch (parametersRef.getParameter (stem + suffix));
+        watch.watch (parametersNARef.getParameter ("active" + suffix));
     }
 
+    // The engine starts from what the parameters hold (their defaults while the processor is built).
     const auto wasLoading = isPresetLoading.exchange (true);
     for (size_t b = 0; b < kBands; ++b)
-        for (size_t j = 0; j < kStems; ++j)
-            parameterChanged (juce::String (appendSuffix (kIDs[j], b)), kDefaultVs[j]);
+        for (size_t j = 0; j <= kStems; ++j)
+            watch.refresh (tagOf (b, j));
     isPresetLoading.store (wasLoading);
 
     startTimer (Controller<FloatType>::kHandOverIntervalMs);
@@ -101,13 +107,23 @@ template <typename FloatType>
 FiltersAttach<FloatType>::~FiltersAttach()
 {
     stopTimer();
-    for (size_t b = 0; b < kBands; ++b)
-    {
-        const auto suffix = juce::String (appendSuffix ("", b));
-        for (const auto* stem : kIDs)
-            parametersRef.removeParameterListener (stem + suffix, this);
-        parametersNARef.removeParameterListener ("active" + suffix, this);
-    }
+}
+
+template <typename FloatType>
+size_t FiltersAttach<FloatType>::stemIndexOf (const char* stem) noexcept
+{
+    for (size_t j = 0; j < kStems; ++j)
+        if (std::strcmp (kIDs[j], stem) == 0)
+            return j;
+    jassertfalse;
+    return 0;
+}
+
+template <typename FloatType>
+void FiltersAttach<FloatType>::setDerived (kwp::ParaUpdater& updater, size_t band, const char* stem, float normalised)
+{
+    updater.update (normalised);
+    watch.refresh (tagOf (band, stemIndexOf (stem)));
 }
 
 template <typename FloatType>
@@ -325,16 +341,9 @@ void FiltersAttach<FloatType>::handleFlux (size_t b, float v)
     if (isLoading())
         return;
     const auto i = static_cast<size_t> (juce::jlimit (0.0f, 1.0f, v) * 1023.0f);
-    // The engine takes each value as its parameter now holds it (clamped and snapped by its range).
-    const auto derive = [] (kwp::ParaUpdater& updater, float normalised, auto&& apply)
-    {
-        updater.update (normalised);
-        if (auto* parameter = updater.getParameter())
-            apply (static_cast<double> (plainOf (*parameter)));
-    };
-    derive (*kneeUpdaters[b], 1.0f - kneeTable[i], [&] (double x) { setKneeWidth (b, x); });
-    derive (*thresholdDeltaUpdaters[b], 1.0f - threshTable[i], [&] (double x) { setThresholdDelta (b, x); });
-    derive (*ratioUpdaters[b], 1.0f - ratioTable[i], [&] (double x) { setRatio (b, x); });
+    setDerived (*kneeUpdaters[b], b, "knee_width", 1.0f - kneeTable[i]);
+    setDerived (*thresholdDeltaUpdaters[b], b, "thresholdDelta", 1.0f - threshTable[i]);
+    setDerived (*ratioUpdaters[b], b, "ratio", 1.0f - ratioTable[i]);
 }
 
 template <typename FloatType>
@@ -369,6 +378,8 @@ void FiltersAttach<FloatType>::handleAutoTime (size_t b, bool isAttack, float v)
                 dyn.setAttack (plainOf (*timeParameter));
             else if (timeParameter != nullptr)
                 dyn.setRelease (plainOf (*timeParameter));
+            if (timeParameter != nullptr)
+                watch.noteApplied (tagOf (b, stemIndexOf (isAttack ? "attack" : "release")), plainOf (*timeParameter));
         }
         else
         {
@@ -380,6 +391,8 @@ void FiltersAttach<FloatType>::handleAutoTime (size_t b, bool isAttack, float v)
                 dyn.setAttack (held);
             else
                 dyn.setRelease (held);
+            if (timeParameter != nullptr)
+                watch.noteApplied (tagOf (b, stemIndexOf (isAttack ? "attack" : "release")), plainOf (*timeParameter));
         }
     }
 
@@ -434,13 +447,12 @@ void FiltersAttach<FloatType>::updateSideFQ (size_t b)
     if (sideFreqUpdaters[b] == nullptr || sideQUpdaters[b] == nullptr)
         return;
     // The side filter takes each value as its parameter now holds it, as a later restore will give it back.
-    auto& sideFilter = controllerRef.filters[b].getSideFilter();
-    sideFreqUpdaters[b]->update (juce::jlimit (0.0f, 1.0f, sideFreq::range.convertTo0to1 (static_cast<float> (centre))));
-    if (auto* parameter = sideFreqUpdaters[b]->getParameter())
-        sideFilter.setFreq (static_cast<double> (plainOf (*parameter)));
-    sideQUpdaters[b]->update (juce::jlimit (0.0f, 1.0f, kwp::sideQ::range.convertTo0to1 (static_cast<float> (sideQ))));
-    if (auto* parameter = sideQUpdaters[b]->getParameter())
-        sideFilter.setQ (static_cast<double> (plainOf (*parameter)));
+    setDerived (*sideFreqUpdaters[b], b, "side_freq",
+                juce::jlimit (0.0f, 1.0f, sideFreq::range.convertTo0to1 (static_cast<float> (centre))));
+    setDerived (*sideQUpdaters[b], b, "side_Q",
+                juce::jlimit (0.0f, 1.0f, kwp::sideQ::range.convertTo0to1 (static_cast<float> (sideQ))));
+    // A soloed side-chain filter follows at once too.
+    controllerRef.refreshSoloOfBand (b);
 }
 
 template <typename FloatType>

@@ -5,6 +5,7 @@
 #include "engine/Controller.h"
 #include "engine/GridCache.h"
 #include "engine/ParaUpdater.h"
+#include "engine/ParameterWatch.h"
 #include "state/PresetManager.h"
 
 #include <array>
@@ -30,7 +31,7 @@ namespace kwp
     message, no allocation).
 */
 template <typename FloatType>
-class FiltersAttach final : public juce::AudioProcessorValueTreeState::Listener, private juce::Timer
+class FiltersAttach final : private juce::Timer
 {
 public:
     static constexpr size_t kBands = 8;
@@ -46,7 +47,8 @@ public:
         0.0f, 0.25f, 4.0f, 1000.0f, 100.0f, 500.0f, 0.707f, 0.0f, 0.0f, 0.5f, 0.0f, 0.0f
     };
 
-    /** Loads the curve tables, registers on both trees and pushes every stem's default. Message thread. */
+    /** Loads the curve tables, watches every band parameter of both trees and gives the engine each one's current
+        value. Message thread. */
     FiltersAttach (juce::AudioProcessor& processor, juce::AudioProcessorValueTreeState& parameters,
                    juce::AudioProcessorValueTreeState& parametersNA, Controller<FloatType>& controller,
                    kwstate::PresetManager& presetManager);
@@ -54,8 +56,9 @@ public:
     /** Stops announcing and removes every listener. Message thread. */
     ~FiltersAttach() override;
 
-    /** Any thread; the value is the denormalised one (choice index, 0/1 for switches). */
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    /** Carries one change to the engine. Any thread; the value is the denormalised one (choice index, 0/1 for
+        switches). The watch calls it for every change of a band parameter. */
+    void parameterChanged (const juce::String& parameterID, float newValue);
 
     /** Matches band b's side-chain filter to its band filter: the side filter and "side_freq"/"side_Q" change at
         once, the host hears of it in a gesture. Any thread. */
@@ -95,6 +98,13 @@ private:
     // Built once; then used from any thread (update) and the message thread (deliver).
     std::array<std::unique_ptr<kwp::ParaUpdater>, kBands> sideFreqUpdaters, sideQUpdaters;
     std::array<std::unique_ptr<kwp::ParaUpdater>, kBands> kneeUpdaters, thresholdDeltaUpdaters, ratioUpdaters;
+
+    // Every band parameter, band b's stem j under the tag b * (kStems + 1) + j, its "active" under kStems.
+    ParameterWatch watch;
+    static int tagOf (size_t band, size_t stemIndex) noexcept { return static_cast<int> (band * (kStems + 1) + stemIndex); }
+    static size_t stemIndexOf (const char* stem) noexcept;
+    /** Sets a derived parameter at once and gives the engine its value through the same road as any change. */
+    void setDerived (kwp::ParaUpdater& updater, size_t band, const char* stem, float normalised);
     std::array<std::atomic<bool>, kBands> singleDynLinks {};           // any thread
     std::array<std::atomic<bool>, kBands> autoAttacks {}, autoReleases {}; // any thread: "autoAttack"/"autoRelease"
 

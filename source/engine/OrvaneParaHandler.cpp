@@ -24,7 +24,7 @@ void OrvaneParaHandler::unbind()
 void OrvaneParaHandler::setParams (CrestFreqManager& manager, const juce::String& groupName,
                                    juce::AudioParameterFloat* time, juce::AudioParameterFloat* target,
                                    juce::AudioParameterFloat* peakSmooth, juce::AudioParameterFloat* rmsSmooth,
-                                   juce::AudioParameterFloat* mix, juce::AudioParameterChoice*,
+                                   juce::AudioParameterFloat* mix, juce::AudioParameterChoice* choice,
                                    kwdsp::compressor::CrestTime& crest)
 {
     unbind();
@@ -42,6 +42,7 @@ void OrvaneParaHandler::setParams (CrestFreqManager& manager, const juce::String
 
     crestTime = &crest;
     timeParameter = time;
+    autoChoice = choice;
     if (time != nullptr)
     {
         const auto id = time->getParameterID();
@@ -104,6 +105,26 @@ void OrvaneParaHandler::applyFrequency (float hz) noexcept
         slotUpdaters[s]->updatePlain (plain[s]);
         pushToCrest (static_cast<Slot> (s));
     }
+}
+
+void OrvaneParaHandler::resyncMain (float hz)
+{
+    auto* main = mainParameter.get();
+    if (main == nullptr)
+        return;
+    const bool isAuto = autoChoice != nullptr && autoChoice->getIndex() != 0;
+    if (isAuto && group != nullptr && hz > 0.f)
+    {
+        slotUpdaters[mainSlot]->updatePlain (group->valuesAt (hz).main);
+        slotUpdaters[mainSlot]->deliver();
+    }
+    else if (timeParameter != nullptr)
+    {
+        const auto v = timeParameter->convertTo0to1 (timeParameter->get());
+        static_cast<juce::AudioProcessorParameter*> (main)->setValue (v);
+        main->sendValueChangedMessageToListeners (v);
+    }
+    pushToCrest (mainSlot);
 }
 
 void OrvaneParaHandler::publishTime (float ms) noexcept

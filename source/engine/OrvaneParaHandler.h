@@ -41,6 +41,11 @@ public:
         Any thread, lock-free; does nothing before setParams or for hz <= 0. */
     void applyFrequency (float hz) noexcept;
 
+    /** After a state or preset load: in "AUTO" the main value becomes the table's base time for a band at hz (the
+        main value is not stored, and a computed time is no base time); in "DIRECT" it takes the time parameter's
+        value. The other region values stay as loaded. Message thread. */
+    void resyncMain (float hz);
+
     /** Writes a computed time (ms) into the time parameter unless the editor drags the main slider. Audio
         thread. */
     void publishTime (float ms) noexcept;
@@ -85,6 +90,7 @@ private:
     kwdsp::compressor::CrestTime* crestTime = nullptr;
     std::unique_ptr<juce::AudioParameterFloat> mainParameter;
     juce::AudioParameterFloat* timeParameter = nullptr;
+    juce::AudioParameterChoice* autoChoice = nullptr;
     std::array<juce::AudioParameterFloat*, numSlots> slotParameters {};
     std::array<std::unique_ptr<ParaUpdater>, numSlots> slotUpdaters;
     std::unique_ptr<ParaUpdater> timeUpdater;

@@ -7,7 +7,10 @@ namespace kwp
 template <typename FloatType>
 SoloAttach<FloatType>::SoloAttach (juce::AudioProcessor&, juce::AudioProcessorValueTreeState& parameters,
                                    Controller<FloatType>& controller)
-    : parametersRef (parameters), controllerRef (controller)
+    : parametersRef (parameters), controllerRef (controller), watch ([this] (int tag, float value) {
+          if (auto* parameter = watch.getParameter (tag))
+              parameterChanged (parameter->paramID, value);
+      })
 {
     for (size_t b = 0; b < kBands; ++b)
     {
@@ -19,7 +22,7 @@ SoloAttach<FloatType>::SoloAttach (juce::AudioProcessor&, juce::AudioProcessorVa
     {
         const juce::String suffix (appendSuffix ("", b));
         for (const auto* stem : kIDs)
-            parametersRef.addParameterListener (stem + suffix, this);
+            watch.watch (parametersRef.getParameter (stem + suffix));
     }
     for (size_t b = 0; b < kBands; ++b)
     {
@@ -34,16 +37,6 @@ template <typename FloatType>
 SoloAttach<FloatType>::~SoloAttach()
 {
     stopTimer();
-    for (size_t b = 0; b < kBands; ++b)
-    {
-        const juce::String suffix (appendSuffix ("", b));
-        for (const auto* stem : kIDs)
-            parametersRef.removeParameterListener (stem + suffix, this);
-    }
-    for (auto& updater : sideSoloUpdaters)
-        updater.reset();
-    for (auto& updater : soloUpdaters)
-        updater.reset();
 }
 
 template <typename FloatType>
@@ -66,9 +59,15 @@ void SoloAttach<FloatType>::parameterChanged (const juce::String& parameterID, f
             const auto previous = lastSolo.exchange (current);
             if (previous != current)
             {
-                auto& updaters = (previous & 1) != 0 ? sideSoloUpdaters : soloUpdaters;
-                if (auto& updater = updaters[static_cast<size_t> (previous / 2)]; updater != nullptr)
+                // The previous solo's parameter goes off at once; the engine already has it off with this solo.
+                const auto previousBand = static_cast<size_t> (previous / 2);
+                const bool previousSide = (previous & 1) != 0;
+                auto& updaters = previousSide ? sideSoloUpdaters : soloUpdaters;
+                if (auto& updater = updaters[previousBand]; updater != nullptr)
+                {
                     updater->update (0.0f);
+                    watch.noteApplied (tagOf (previousBand, previousSide ? kSideSoloStem : kSoloStem), 0.0f);
+                }
             }
             c.setSolo ({true, b, isSide});
         }

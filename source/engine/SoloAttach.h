@@ -4,6 +4,7 @@
 
 #include "engine/ParaUpdater.h"
 #include "engine/Controller.h"
+#include "engine/ParameterWatch.h"
 
 #include <array>
 #include <atomic>
@@ -19,19 +20,21 @@ namespace kwp
     parameterChanged may run on any thread: it only stores atomics (no lock, no message, no allocation).
 */
 template <typename FloatType>
-class SoloAttach final : public juce::AudioProcessorValueTreeState::Listener, private juce::Timer
+class SoloAttach final : private juce::Timer
 {
 public:
     static constexpr size_t kBands = 8;
     static constexpr std::array<const char*, 7> kIDs { "f_type", "freq", "Q", "side_freq", "side_Q", "solo", "side_solo" };
+    static constexpr size_t kSoloStem = 5, kSideSoloStem = 6; // indices of "solo" and "side_solo" in kIDs
 
-    /** Makes the updaters, registers the seven stems of every band and switches every solo off. Message thread. */
+    /** Makes the updaters, watches the seven stems of every band and switches every solo off. Message thread. */
     SoloAttach (juce::AudioProcessor& processor, juce::AudioProcessorValueTreeState& parameters, Controller<FloatType>& controller);
 
-    /** Removes every listener and stops announcing. Message thread. */
+    /** Stops watching and announcing. Message thread. */
     ~SoloAttach() override;
 
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    /** Carries one change to the engine. Any thread; the watch calls it for every change of a watched parameter. */
+    void parameterChanged (const juce::String& parameterID, float newValue);
 
     /** Tells the host about solo switches made since the last call. Message thread; the timer calls it. */
     void handOver();
@@ -48,6 +51,10 @@ private:
     std::array<std::unique_ptr<kwp::ParaUpdater>, kBands> soloUpdaters, sideSoloUpdaters; // built once
     // Any thread: the solo switched on last, band * 2 + (1 for the side-chain filter), in one atomic.
     std::atomic<int> lastSolo { 0 };
+
+    // Band b's stem j under the tag b * kIDs.size() + j.
+    ParameterWatch watch;
+    static int tagOf (size_t band, size_t stemIndex) noexcept { return static_cast<int> (band * kIDs.size() + stemIndex); }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SoloAttach)
 };

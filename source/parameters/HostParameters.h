@@ -113,6 +113,12 @@ struct filterStructure
     static constexpr char ID[] = "filter_structure";
     static constexpr char name[] = "Filter Structure";
     inline static const juce::StringArray choices{"Serial", "Parallel"};
+    /** The choices by index. */
+    enum class Choice : int
+    {
+        serial = 0,
+        parallel = 1
+    };
     static constexpr int defaultV = 0;
     static constexpr bool automatable = false;
     static constexpr bool meta = false;
@@ -227,6 +233,16 @@ struct lrType
     static constexpr char ID[] = "lr_type";
     static constexpr char name[] = "LRType";
     inline static const juce::StringArray choices{"Stereo", "Left", "Right", "Mid", "Side"};
+    /** The choices by index: which channel of the signal a band works on. The engine's channel groups follow the
+        same order. */
+    enum class Choice : int
+    {
+        stereo = 0,
+        left = 1,
+        right = 2,
+        mid = 3,
+        side = 4
+    };
     static constexpr int defaultV = 0;
     static constexpr bool automatable = true;
     static constexpr bool meta = false;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "BinaryData.h"
+#include "state/TreeValues.h"
 
 namespace kwstate
 {
@@ -28,23 +29,6 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (LoadingFlagScope)
 };
-
-/** The parameters that belong to one tree. The tree's processor may host other trees too, so each parameter is
-    checked against the tree's own lookup. */
-std::vector<juce::RangedAudioParameter*> parametersOf (const juce::AudioProcessorValueTreeState& apvts)
-{
-    std::vector<juce::RangedAudioParameter*> result;
-    for (auto* p : apvts.processor.getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
-            if (apvts.getParameter (ranged->paramID) == ranged)
-                result.push_back (ranged);
-    return result;
-}
-
-float plainValueOf (const juce::RangedAudioParameter& p)
-{
-    return p.convertFrom0to1 (p.getValue());
-}
 
 float plainDefaultOf (const juce::RangedAudioParameter& p)
 {
@@ -103,39 +87,20 @@ juce::ValueTree sanitisedState (const juce::AudioProcessorValueTreeState& apvts,
         else if (const auto number = parseNumber (copy[kValueProperty]))
             copy.setProperty (kValueProperty, p->getNormalisableRange().snapToLegalValue ((float)*number), nullptr);
         else
-            copy.setProperty (kValueProperty, plainValueOf (*p), nullptr);
+            copy.setProperty (kValueProperty, TreeValues::plainValueOf (*p), nullptr);
         result.appendChild (copy, nullptr);
     }
 
-    for (auto* p : parametersOf (apvts))
+    for (auto* p : TreeValues::parametersOf (apvts))
     {
         if (seen.count (p->paramID) != 0)
             continue;
         juce::ValueTree param (kParamTag);
         param.setProperty (kIdProperty, p->paramID, nullptr);
-        param.setProperty (kValueProperty, plainValueOf (*p), nullptr);
+        param.setProperty (kValueProperty, TreeValues::plainValueOf (*p), nullptr);
         result.appendChild (param, nullptr);
     }
     return result;
-}
-
-/** A copy of a tree's state in which every parameter's PARAM carries its current value, so a saved file
-    reproduces the tree even for parameters the framework has not flushed yet. */
-juce::ValueTree completeCopyOf (juce::AudioProcessorValueTreeState& apvts)
-{
-    auto copy = apvts.copyState();
-    for (auto* p : parametersOf (apvts))
-    {
-        auto param = copy.getChildWithProperty (kIdProperty, p->paramID);
-        if (!param.isValid())
-        {
-            param = juce::ValueTree (kParamTag);
-            param.setProperty (kIdProperty, p->paramID, nullptr);
-            copy.appendChild (param, nullptr);
-        }
-        param.setProperty (kValueProperty, plainValueOf (*p), nullptr);
-    }
-    return copy;
 }
 
 /** The preset name in a path: its file name without the extension. */
@@ -302,8 +267,8 @@ juce::Result PresetManager::applyPresetXml (const juce::XmlElement& xml)
     // Both sections are checked before either tree changes, so a bad preset leaves both trees as they were.
     auto hostState = sanitisedState (parameters, hostSection);
     auto naState = sanitisedState (parametersNA, naSection);
-    parameters.replaceState (hostState);
-    parametersNA.replaceState (naState);
+    TreeValues::replaceState (parameters, hostState);
+    TreeValues::replaceState (parametersNA, naState);
     return juce::Result::ok();
 }
 
@@ -364,8 +329,8 @@ juce::Result PresetManager::saveMainPreset (PresetSavePrompts& prompts)
         return fail ("The preset folder could not be created: " + created.getErrorMessage());
 
     juce::ValueTree root (kRootTag);
-    root.appendChild (completeCopyOf (parameters), nullptr);
-    auto naState = completeCopyOf (parametersNA);
+    root.appendChild (TreeValues::completeCopyOf (parameters), nullptr);
+    auto naState = TreeValues::completeCopyOf (parametersNA);
     naState.setProperty (kPresetProperty, name, nullptr);
     root.appendChild (naState, nullptr);
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <complex>
+#include <thread>
 
 #include "dsp/filter/Ideal.h"
 #include "engine/ControllerRig.h"
@@ -590,4 +592,26 @@ TEST (ControllerState, ConstructionLoadsTheAttackAndReleaseTables)
     EXPECT_NEAR (static_cast<double> (tree.getChild (0).getChild (0).getChild (0)["main"]), 1150.00001706183, 1e-9);
     EXPECT_NEAR (static_cast<double> (tree.getChild (1).getChild (0).getChild (3)["target"]), 115.0000009685755, 1e-9);
     EXPECT_NEAR (static_cast<double> (tree.getChild (1).getChild (1).getChild (0)["val"]), 140.0, 1e-9);
+}
+
+// The solo is published in one store: a reader never sees one solo's band with another solo's kind.
+TEST (ControllerSolo, ReadersNeverSeeHalfAPublishedSolo)
+{
+    ControllerRig rig;
+    std::atomic<bool> stop { false };
+    std::thread writer ([&] {
+        for (int i = 0; !stop.load(); ++i)
+            rig.controller.setSolo (i % 2 == 0 ? kwp::Controller<double>::Solo { true, 1, false }
+                                               : kwp::Controller<double>::Solo { true, 6, true });
+    });
+    int mixed = 0;
+    for (int i = 0; i < 200000; ++i)
+    {
+        const auto solo = rig.controller.getSolo();
+        if (solo.on && ! ((solo.band == 1 && ! solo.side) || (solo.band == 6 && solo.side)))
+            ++mixed;
+    }
+    stop = true;
+    writer.join();
+    EXPECT_EQ (mixed, 0);
 }

@@ -2,49 +2,31 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include <vector>
-
 namespace kwdsp::delay
 {
-/** Delays a bypassed block by the plugin's reported latency, so a bypassed track stays aligned with the
-    processed one. Sized in prepare; process never allocates. */
+/** The plugin's input as a bypassed plugin plays it: delayed by the latency, so a bypassed track stays aligned with
+    the processed one. It records every block that goes by, processed or bypassed, so switching bypass on plays the
+    audio that really preceded it, never audio left from an earlier bypass. Two channels of doubles; prepare sizes
+    it, push and read never allocate. */
 class BypassDelay final
 {
 public:
-    /** Message thread: room for delays up to maxDelay samples on numChannels channels. */
-    void prepare (int numChannels, int maxDelay);
+    static constexpr int kNumChannels = 2;
 
-    /** Audio thread: delays the first channels of buffer by delaySamples (clamped to the prepared maximum). */
-    template <typename SampleType>
-    void process (juce::AudioBuffer<SampleType>& buffer, int delaySamples) noexcept
-    {
-        const auto channels = juce::jmin (buffer.getNumChannels(), static_cast<int> (lines.size()));
-        if (channels == 0 || capacity == 0)
-            return;
-        delaySamples = juce::jlimit (0, capacity - 1, delaySamples);
-        const auto n = buffer.getNumSamples();
-        for (int ch = 0; ch < channels; ++ch)
-        {
-            auto& line = lines[static_cast<size_t> (ch)];
-            auto* data = buffer.getWritePointer (ch);
-            auto write = writePosition;
-            for (int i = 0; i < n; ++i)
-            {
-                line[static_cast<size_t> (write)] = static_cast<double> (data[i]);
-                auto read = write - delaySamples;
-                if (read < 0)
-                    read += capacity;
-                data[i] = static_cast<SampleType> (line[static_cast<size_t> (read)]);
-                if (++write == capacity)
-                    write = 0;
-            }
-        }
-        writePosition = (writePosition + n) % capacity;
-    }
+    /** Room for delays up to maxDelay samples on blocks of up to maxBlock samples; starts silent. Message thread. */
+    void prepare (int maxDelay, int maxBlock);
+
+    /** Records the first numSamples samples of input's first two channels as the newest input. Audio thread. */
+    void push (const juce::AudioBuffer<double>& input, int numSamples) noexcept;
+
+    /** Writes into output's first two channels the block last pushed, delayed by delaySamples (clamped to the
+        prepared maximum): output sample i is the input sample delaySamples before sample i of that block.
+        Audio thread. */
+    void read (juce::AudioBuffer<double>& output, int numSamples, int delaySamples) const noexcept;
 
 private:
-    std::vector<std::vector<double>> lines; // audio thread after prepare
-    int capacity = 0;
-    int writePosition = 0;
+    // audio thread after prepare
+    juce::AudioBuffer<double> ring { kNumChannels, 1 };
+    int ringSize = 1, writePos = 0, lastPushed = 0, maximumDelay = 0;
 };
 } // namespace kwdsp::delay

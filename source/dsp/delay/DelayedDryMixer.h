@@ -51,6 +51,13 @@ public:
         wetVolume.setTargetValue (mix);
     }
 
+    /** Takes the wet proportion last set at once instead of smoothing toward it. Audio thread. */
+    void jumpToMix() noexcept
+    {
+        dryVolume.setCurrentAndTargetValue (FloatType (1) - mix);
+        wetVolume.setCurrentAndTargetValue (mix);
+    }
+
     /** Stores the dry block (two channels, at most the prepared block size). Audio thread. */
     void pushDrySamples (const juce::AudioBuffer<FloatType>& dry) noexcept
     {

@@ -72,12 +72,10 @@ public:
         if (structure != currentFilterStructure)
         {
             currentFilterStructure = structure;
-            if (structure >= IIR<T, N>::kSerial && structure <= IIR<T, N>::kParallel)
-            {
-                mainFilter.setFilterStructure (structure);
-                // the side chain never runs the parallel form
-                sideFilter.setFilterStructure (structure == IIR<T, N>::kSvf ? IIR<T, N>::kSvf : IIR<T, N>::kSerial);
-            }
+            mainFilter.setFilterStructure (structure);
+            // the side chain never runs the parallel form
+            sideFilter.setFilterStructure (structure == FilterStructure::stateVariable ? FilterStructure::stateVariable
+                                                                                        : FilterStructure::serial);
         }
 
         currentDynamicON = dynamicON.load();
@@ -159,14 +157,21 @@ public:
     void setBoom (bool boom) { isBoom.store (boom); }
     /** Per-sample gain ramp over each sub-block. */
     void setHQ (bool hq) { isHQ.store (hq); }
-    /** 0 serial, 1 state-variable, 2 parallel; other values are remembered and not forwarded. */
-    void setFilterStructure (int s) { filterStructure.store (s); }
+    /** The main filter's structure; the side-chain filter runs serial for the parallel form. */
+    void setFilterStructure (FilterStructure s) { filterStructure.store (s); }
     /** The manual attack time (ms) to return to when automatic attack is switched off. */
     void setSavedAttack (T ms) { savedAttack.store (ms); }
     /** The manual release time (ms) to return to when automatic release is switched off. */
     void setSavedRelease (T ms) { savedRelease.store (ms); }
 
     // ---- getters ----
+    /** Both filters start their next block at their requested values, without gliding there. Any thread. */
+    void requestJumpToTargets()
+    {
+        mainFilter.requestJumpToTargets();
+        sideFilter.requestJumpToTargets();
+    }
+
     IIR<T, N>& getMainFilter() noexcept { return mainFilter; }
     IIR<T, N>& getSideFilter() noexcept { return sideFilter; }
     Empty<T>& getBaseFilter() noexcept { return baseFilter; }
@@ -240,11 +245,11 @@ private:
     std::atomic<T> manualAttack{T (1)}, manualRelease{T (1)};
     std::atomic<T> savedAttack{T (1)}, savedRelease{T (1)};
     std::atomic<bool> dynamicON{false}, autoAttack{false}, autoRelease{false}, isHQ{false}, isBoom{false};
-    std::atomic<int> filterStructure{0};
+    std::atomic<FilterStructure> filterStructure{FilterStructure::serial};
 
     // audio thread: copies taken once per sub-block, and the times last handed to the follower
     bool currentDynamicON = false, currentAutoAttack = false, currentAutoRelease = false, currentHQ = false;
-    int currentFilterStructure = 0;
+    FilterStructure currentFilterStructure = FilterStructure::serial;
     T followerAttack = T (-1), followerRelease = T (-1);
 
     // settings on any thread, stepped on the audio thread

@@ -19,6 +19,15 @@ enum class FilterType : int
     bandShelf
 };
 
+/** How a band's sections are connected: biquads in series, state-variable sections in series, or (for the
+    shapes that have one) a parallel form whose filtered copy the controller adds to the dry signal. */
+enum class FilterStructure : int
+{
+    serial = 0,
+    stateVariable = 1,
+    parallel = 2
+};
+
 /** One second-order section {a0, a1, a2, b0, b1, b2}: denominator first, then numerator. */
 using Section = std::array<double, 6>;
 

@@ -30,10 +30,10 @@ template <typename T, size_t N = kMaxSections>
 class IIR
 {
 public:
-    /** Filter structures. */
-    static constexpr int kSerial = 0;
-    static constexpr int kSvf = 1;
-    static constexpr int kParallel = 2;
+    /** Filter structures, by their short names. */
+    static constexpr FilterStructure kSerial = FilterStructure::serial;
+    static constexpr FilterStructure kSvf = FilterStructure::stateVariable;
+    static constexpr FilterStructure kParallel = FilterStructure::parallel;
 
     /** Starts prepared for the default spec (48 kHz, 512 samples, 2 channels). Message thread; allocates. */
     IIR() { prepare (spec); }
@@ -52,6 +52,7 @@ public:
             f.prepare (spec);
         toReset.store (true);
         toUpdatePara.store (true);
+        toJump.store (true);
         const auto channels = static_cast<int> (spec.numChannels);
         const auto samples = static_cast<int> (spec.maximumBlockSize);
         if (parallelBuffer.getNumChannels() != channels || parallelBuffer.getNumSamples() != samples)
@@ -72,9 +73,12 @@ public:
         freq.store (std::isfinite (f) ? std::max (f, kMinFreq) : kMinFreq);
         toUpdateRamp.store (true);
     }
-    /** Gain in dB; reached in 1 ms. */
+    /** Gain in dB; reached in 1 ms. A value that is not a number is refused (the gain stays), like a frequency or
+        Q that is not one: it would leave the sections' states non-finite until the type next changed. */
     void setGain (double g)
     {
+        if (! std::isfinite (g))
+            return;
         gain.store (g);
         toUpdateRamp.store (true);
     }
@@ -98,19 +102,22 @@ public:
         filterType.store (t);
         toUpdatePara.store (true);
     }
-    /** kSerial, kSvf or kParallel; taken at the next block. */
-    void setFilterStructure (int s) { filterStructure.store (s); }
+    /** Taken at the next block. */
+    void setFilterStructure (FilterStructure s) { filterStructure.store (s); }
     /** Clears the states of the sections at the next block. */
     void requestReset() { toReset.store (true); }
     /** Redesigns the sections from the current ramp values at the next block. */
     void requestUpdate() { toUpdatePara.store (true); }
+    /** Makes the next block start at the requested frequency, gain and Q without gliding there: for a fresh start
+        (prepare) and after a state or preset load. Any thread. */
+    void requestJumpToTargets() { toJump.store (true); }
 
     double getFreq() const { return freq.load(); }
     double getGain() const { return gain.load(); }
     double getQ() const { return q.load(); }
     size_t getOrder() const { return order.load(); }
     FilterType getFilterType() const { return filterType.load(); }
-    int getFilterStructure() const { return filterStructure.load(); }
+    FilterStructure getFilterStructure() const { return filterStructure.load(); }
 
     // ---- audio thread ----
 
@@ -192,6 +199,9 @@ public:
 
         if (takeFlag (toUpdateRamp))
             startRamps();
+
+        if (takeFlag (toJump))
+            jumpToTargets();
     }
 
     /** Filters the block in place (bypass false) or only lets the states and ramps follow it (bypass true).
@@ -337,6 +347,15 @@ private:
             qFactor = std::exp (std::log (targetQ / currentQ) / rampLength);
             qRampLeft = rampLength;
         }
+    }
+
+    /** Ends every ramp at the latest requested values and designs the sections for them. */
+    void jumpToTargets()
+    {
+        toUpdateRamp.store (false);
+        startRamps();
+        finishRamps();
+        redesign();
     }
 
     void finishRamps()
@@ -640,11 +659,11 @@ private:
     std::atomic<double> freq{1000.0}, gain{0.0}, q{0.707};
     std::atomic<size_t> order{2};
     std::atomic<FilterType> filterType{FilterType::peak};
-    std::atomic<int> filterStructure{kSerial};
+    std::atomic<FilterStructure> filterStructure{kSerial};
     std::atomic<int> numChannels{2};
 
     // any thread: flags taken by exchange on the audio thread
-    std::atomic<bool> toUpdatePara{true}, toReset{true}, toUpdateRamp{false};
+    std::atomic<bool> toUpdatePara{true}, toReset{true}, toUpdateRamp{false}, toJump{true};
 
     // audio thread: ramps and the structure in use
     double currentGain = 0.0, targetGain = 0.0, gainStep = 0.0;
@@ -657,7 +676,7 @@ private:
     int isFreqRamping = 0;
     bool rampUp = false;
     FilterType currentFilterType = FilterType::peak;
-    int currentFilterStructure = kSerial;
+    FilterStructure currentFilterStructure = kSerial;
     bool isParallel = false, isSerialInParallel = false;
     double parallelGain = 0.0;
 

@@ -37,24 +37,10 @@ public:
         filterType.store (t);
         toUpdatePara.store (true);
     }
-    /** Gain in dB; ignored when it differs from the stored one by 1e-6 dB or less. */
-    void setGain (double g)
-    {
-        if (std::abs (gain.load() - g) > kChangeThreshold)
-        {
-            gain.store (g);
-            toUpdatePara.store (true);
-        }
-    }
-    /** Q; ignored when it differs from the stored one by 1e-6 or less. */
-    void setQ (double newQ)
-    {
-        if (std::abs (q.load() - newQ) > kChangeThreshold)
-        {
-            q.store (newQ);
-            toUpdatePara.store (true);
-        }
-    }
+    /** Gain in dB; ignored when it differs from the stored one by 1e-6 dB or less. Any thread. */
+    void setGain (double g) { storeIfChanged (gain, g); }
+    /** Q; ignored when it differs from the stored one by 1e-6 or less. Any thread. */
+    void setQ (double newQ) { storeIfChanged (q, newQ); }
 
     /** Sample rate (Hz) that maps the band's frequency onto the display's angular frequencies. */
     void prepare (double sampleRate)
@@ -119,6 +105,22 @@ public:
 
 private:
     static constexpr double kChangeThreshold = 1e-6;
+
+    /** Stores value unless it is within kChangeThreshold of the stored one, and then asks for a redesign. The
+        comparison and the store are one atomic step, so writers on several threads (listeners, the audio thread's
+        dynamic gains) never lose a change to each other. */
+    void storeIfChanged (std::atomic<double>& field, double value)
+    {
+        auto stored = field.load();
+        while (std::abs (stored - value) > kChangeThreshold)
+        {
+            if (field.compare_exchange_weak (stored, value))
+            {
+                toUpdatePara.store (true);
+                return;
+            }
+        }
+    }
 
     // owner thread: design and response
     Sections<N> coeffs{};

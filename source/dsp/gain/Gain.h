@@ -71,6 +71,13 @@ public:
     bool getIsRamping() const { return isRamping != 0; }
     bool getIsIncreasing() const { return isIncreasing; }
 
+    /** Takes a gain (linear) at once, without a ramp. */
+    void jumpTo (double g)
+    {
+        currentGain = targetGain = g;
+        isRamping = 0;
+    }
+
     /** Restarts from a gain of 0 with no ramp (the automatic gain's switch-on). */
     void restartFromSilence()
     {

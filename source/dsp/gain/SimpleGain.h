@@ -25,6 +25,9 @@ public:
     void setGainLinear (double g) { gain.store (g); }
     double getGainLinear() const { return gain.load(); }
 
+    /** Takes the latest gain at once instead of ramping to it. Audio thread. */
+    void jumpToTarget() { gainDSP.jumpTo (gain.load()); }
+
     /** Applies the gain to block. Audio thread. */
     void process (juce::dsp::AudioBlock<T> block)
     {

@@ -199,16 +199,19 @@ TEST (DynamicIIR, TinyAttackFollowsTheReductionInOneBlock)
 TEST (DynamicIIR, StructureReachesBothFiltersButTheSideNeverRunsParallel)
 {
     Rig rig;
+    using kwdsp::filter::FilterStructure;
     struct Case
     {
-        int requested, main, side;
+        FilterStructure requested, main, side;
     };
-    for (const auto& c : {Case{2, 2, 0}, Case{1, 1, 1}, Case{0, 0, 0}, Case{7, 0, 0}})
+    for (const auto& c : {Case{FilterStructure::parallel, FilterStructure::parallel, FilterStructure::serial},
+                          Case{FilterStructure::stateVariable, FilterStructure::stateVariable, FilterStructure::stateVariable},
+                          Case{FilterStructure::serial, FilterStructure::serial, FilterStructure::serial}})
     {
         rig.band->setFilterStructure (c.requested);
         rig.band->cacheCurrentValues();
-        EXPECT_EQ (rig.band->getMainFilter().getFilterStructure(), c.main) << c.requested;
-        EXPECT_EQ (rig.band->getSideFilter().getFilterStructure(), c.side) << c.requested;
+        EXPECT_EQ (rig.band->getMainFilter().getFilterStructure(), c.main) << static_cast<int> (c.requested);
+        EXPECT_EQ (rig.band->getSideFilter().getFilterStructure(), c.side) << static_cast<int> (c.requested);
     }
 }
 
@@ -315,7 +318,7 @@ TEST (DynamicIIR, SavedTimesAreKeptApart)
 TEST (DynamicIIR, ParallelBandWorksOnItsCopy)
 {
     Rig rig;
-    rig.band->setFilterStructure (2);
+    rig.band->setFilterStructure (kwdsp::filter::FilterStructure::parallel);
     rig.band->setThreshold (-30.0);
     rig.band->setRatio (20.0);
     rig.band->setAttack (5.0);
@@ -334,7 +337,7 @@ TEST (DynamicIIR, ParallelBandWorksOnItsCopy)
         rig.band->processDynamic (rig.main, rig.side);
     }
     ASSERT_TRUE (rig.band->getMainFilter().getIsParallel());
-    EXPECT_EQ (rig.band->getSideFilter().getFilterStructure(), 0);
+    EXPECT_EQ (rig.band->getSideFilter().getFilterStructure(), kwdsp::filter::FilterStructure::serial);
 
     // the band's own buffer is left for the caller to add the copy to
     for (int i = 0; i < kSub; ++i)

@@ -98,7 +98,8 @@ TEST (FilterStability, BandsAboveNyquistRunFiniteThroughTheFilter)
     for (const auto type :
          {FilterType::peak, FilterType::lowShelf, FilterType::highShelf, FilterType::lowPass, FilterType::highPass,
           FilterType::notch, FilterType::bandPass, FilterType::tiltShelf, FilterType::bandShelf})
-        for (const int structure : {0, 1, 2})
+        for (const auto structure : {kwdsp::filter::FilterStructure::serial, kwdsp::filter::FilterStructure::stateVariable,
+                                     kwdsp::filter::FilterStructure::parallel})
         {
             IIR<double, kMaxSections> f;
             f.prepare ({44100.0, 441, 2});
@@ -119,7 +120,7 @@ TEST (FilterStability, BandsAboveNyquistRunFiniteThroughTheFilter)
                 f.process<false> (target);
                 for (int i = 0; i < 441; ++i)
                     ASSERT_LT (std::abs (target.getSample (0, i)), 100.0)
-                        << static_cast<int> (type) << " " << structure;
+                        << static_cast<int> (type) << " " << static_cast<int> (structure);
             }
             EXPECT_FALSE (f.isRamping());
         }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <random>
 
@@ -60,7 +61,7 @@ int countRampSamples (Filter& f, std::vector<double>* gains = nullptr, std::vect
     return count;
 }
 
-double sineGain (Filter& f, double freq, int structure, bool addDry)
+double sineGain (Filter& f, double freq, kwdsp::filter::FilterStructure structure, bool addDry)
 {
     f.setFilterStructure (structure);
     const int n = 48000;
@@ -124,8 +125,56 @@ TEST (IIR, GainAndQRampsCompleteInOneMillisecond)
 
     // 96 kHz: twice as many samples.
     f.prepare ({96000.0, 64, 2});
+    settle (f);
     f.setGain (3.0);
     EXPECT_EQ (countRampSamples (f), 96);
+}
+
+// After prepare, and whenever a jump is requested (a state or preset load), the next block starts at the set
+// frequency, gain and Q; only changes made after that glide.
+TEST (IIR, PrepareAndJumpRequestsStartAtTheTargets)
+{
+    Filter f;
+    f.prepare ({kFs, 64, 2});
+    f.setFreq (50.0);
+    f.setGain (12.0);
+    f.setQ (2.0);
+    EXPECT_EQ (countRampSamples (f), 0);
+    EXPECT_EQ (f.getCurrentFreq(), 50.0);
+    EXPECT_EQ (f.getCurrentGain(), 12.0);
+    EXPECT_EQ (f.getCurrentQ(), 2.0);
+
+    f.setFreq (5000.0);
+    EXPECT_GT (countRampSamples (f), 48) << "a change while playing glides";
+
+    f.setFreq (200.0);
+    f.setGain (-3.0);
+    f.requestJumpToTargets();
+    EXPECT_EQ (countRampSamples (f), 0);
+    EXPECT_EQ (f.getCurrentFreq(), 200.0);
+    EXPECT_EQ (f.getCurrentGain(), -3.0);
+}
+
+// A gain that is not a number is refused like a frequency or Q that is not one: the filter keeps its gain and
+// its output stays finite.
+TEST (IIR, NonFiniteGainIsRefused)
+{
+    Filter f;
+    f.prepare ({kFs, 64, 2});
+    f.setGain (6.0);
+    settle (f);
+    for (const double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()})
+    {
+        f.setGain (bad);
+        EXPECT_EQ (f.getGain(), 6.0);
+        auto b = noise (2, 256, 3);
+        f.processPre (b);
+        f.process<false> (b);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 256; ++i)
+                ASSERT_TRUE (std::isfinite (b.getSample (ch, i)));
+    }
 }
 
 TEST (IIR, TargetGainRampsAndCurrentGainJumps)
@@ -149,7 +198,7 @@ TEST (IIR, TargetGainRampsAndCurrentGainJumps)
 
 TEST (IIR, BypassLeavesSamplesAndKeepsStatesFollowingTheInput)
 {
-    for (const int structure : {Filter::kSerial, Filter::kSvf})
+    for (const auto structure : {Filter::kSerial, Filter::kSvf})
     {
         Filter bypassed, reference;
         for (auto* f : {&bypassed, &reference})
@@ -187,7 +236,7 @@ TEST (IIR, BypassLeavesSamplesAndKeepsStatesFollowingTheInput)
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < 256; ++i)
                 ASSERT_NEAR (second.getSample (ch, i), secondCopy.getSample (ch, i), 1e-12)
-                    << "structure " << structure;
+                    << "structure " << static_cast<int> (structure);
     }
 }
 
