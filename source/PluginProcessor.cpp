@@ -17,6 +17,9 @@ using kwdsp::buffer::BusRouting;
 // announced are processed in one piece; longer blocks go through in pieces of the work buffer's size.
 constexpr int kReservedBlockSamples = 8192;
 
+// The factory preset that the processor's one program stands for.
+constexpr const char* kDefaultProgram = "Default";
+
 size_t fftOrderFromState (juce::AudioProcessorValueTreeState& state)
 {
     const auto* value = state.getRawParameterValue (kwstate::ffTOrder::ID);
@@ -46,7 +49,7 @@ PluginProcessor::PluginProcessor()
         controller.requestJumpToTargets();
     };
     presetManager.createSavePrompts = [] { return std::make_unique<kwgui::ModalPresetSavePrompts>(); };
-    presetManager.loadMainPreset ("Default");
+    presetManager.loadMainPreset (kDefaultProgram);
 
     for (auto& band : controller.filters)
     {
@@ -157,6 +160,17 @@ void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, ju
 void PluginProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
 {
     processRouted (buffer, true);
+}
+
+void PluginProcessor::setCurrentProgram (int index)
+{
+    if (index == 0)
+        presetManager.loadMainPreset (kDefaultProgram);
+}
+
+const juce::String PluginProcessor::getProgramName (int index)
+{
+    return index == 0 ? juce::String (kDefaultProgram) : juce::String();
 }
 
 juce::AudioProcessorEditor* PluginProcessor::createEditor()

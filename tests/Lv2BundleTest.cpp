@@ -1,0 +1,160 @@
+// What an LV2 host reads from the built bundle and receives from a running instance, checked with lilv as hosts
+// load plugins: the description (parameters' ranges and named values, maintainer, preset) matches what the plugin
+// does, and the host hears of restored and derived parameter values.
+
+#include <gtest/gtest.h>
+
+#include "PluginProcessor.h"
+
+#if ORVANE_HAS_PLUGIN_BUNDLES
+
+#include "Lv2Host.h"
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace
+{
+using orvane_test::Lv2Instance;
+using orvane_test::Lv2World;
+
+const std::string kUri = ORVANE_LV2_URI;
+
+std::string bundleFolder()
+{
+    return juce::File (ORVANE_LV2_BUNDLE).getFullPathName().toStdString();
+}
+
+/** The parameter id a property URI names (the part after the plugin URI and its colon). */
+std::string idOf (const LilvNode* property)
+{
+    const std::string uri = lilv_node_as_uri (property);
+    return uri.substr (kUri.size() + 1);
+}
+} // namespace
+
+// Every named value lies where the parameter takes it: a choice's names sit at its indices 0 … n-1, within the
+// declared range, so a host's drop-down sends the index of the name the user picked.
+TEST (Lv2Bundle, ParameterDescriptionsMatchThePlugin)
+{
+    Lv2World world (bundleFolder());
+    const auto* plugin = world.plugin (kUri);
+    ASSERT_NE (plugin, nullptr);
+    PluginProcessor direct;
+
+    LilvNodes* writable = world.values (lilv_plugin_get_uri (plugin), LV2_PATCH__writable);
+    ASSERT_GT (lilv_nodes_size (writable), 280u);
+    int choices = 0;
+    LILV_FOREACH (nodes, it, writable)
+    {
+        const auto* property = lilv_nodes_get (writable, it);
+        const auto id = idOf (property);
+        auto* parameter = direct.parameters.getParameter (id);
+        ASSERT_NE (parameter, nullptr) << id;
+        const auto minimum = std::stod (world.value (property, LV2_CORE__minimum));
+        const auto maximum = std::stod (world.value (property, LV2_CORE__maximum));
+
+        LilvNodes* points = world.values (property, LV2_CORE__scalePoint);
+        std::map<double, std::string> named;
+        LILV_FOREACH (nodes, p, points)
+        {
+            const auto* point = lilv_nodes_get (points, p);
+            const auto value = std::stod (world.value (point, "http://www.w3.org/1999/02/22-rdf-syntax-ns#value"));
+            named[value] = world.value (point, "http://www.w3.org/2000/01/rdf-schema#label");
+            EXPECT_GE (value, minimum) << id;
+            EXPECT_LE (value, maximum) << id;
+        }
+        lilv_nodes_free (points);
+
+        if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameter))
+        {
+            ++choices;
+            ASSERT_EQ (named.size(), (size_t) choice->choices.size()) << id;
+            EXPECT_EQ (minimum, 0.0) << id;
+            EXPECT_EQ (maximum, choice->choices.size() - 1.0) << id;
+            for (int k = 0; k < choice->choices.size(); ++k)
+                EXPECT_EQ (named[(double) k], choice->choices[k].toStdString()) << id << " index " << k;
+        }
+    }
+    lilv_nodes_free (writable);
+    EXPECT_GT (choices, 40);
+}
+
+// The maintainer has a homepage and an e-mail address, and the exported preset a name.
+TEST (Lv2Bundle, MaintainerAndPresetAreNamed)
+{
+    Lv2World world (bundleFolder());
+    const auto* plugin = world.plugin (kUri);
+    ASSERT_NE (plugin, nullptr);
+
+    LilvNode* homepage = lilv_plugin_get_author_homepage (plugin);
+    LilvNode* email = lilv_plugin_get_author_email (plugin);
+    ASSERT_NE (homepage, nullptr);
+    ASSERT_NE (email, nullptr);
+    EXPECT_EQ (std::string (lilv_node_as_uri (homepage)).rfind ("https://", 0), 0u) << lilv_node_as_uri (homepage);
+    EXPECT_EQ (std::string (lilv_node_as_uri (email)).rfind ("mailto:", 0), 0u) << lilv_node_as_uri (email);
+    lilv_node_free (homepage);
+    lilv_node_free (email);
+
+    LilvNode* presetClass = lilv_new_uri (world.world, "http://lv2plug.in/ns/ext/presets#Preset");
+    LilvNodes* presets = lilv_plugin_get_related (plugin, presetClass);
+    ASSERT_GE (lilv_nodes_size (presets), 1u);
+    LILV_FOREACH (nodes, it, presets)
+    {
+        const auto* preset = lilv_nodes_get (presets, it);
+        lilv_world_load_resource (world.world, preset);
+        EXPECT_FALSE (world.value (preset, "http://www.w3.org/2000/01/rdf-schema#label").empty())
+            << lilv_node_as_uri (preset);
+    }
+    lilv_nodes_free (presets);
+    lilv_node_free (presetClass);
+}
+
+// After a session reload the host's controls show the restored values (the plugin reports them), a host's
+// drop-down index reaches the plugin as that choice, and values the plugin derives itself (flux's knee width)
+// are reported as they change.
+TEST (Lv2Bundle, TheHostHearsRestoredAndDerivedValues)
+{
+    Lv2World world (bundleFolder());
+    const auto* plugin = world.plugin (kUri);
+    ASSERT_NE (plugin, nullptr);
+
+    std::map<std::string, std::string> session;
+    {
+        Lv2Instance original (world, plugin, 48000.0);
+        ASSERT_TRUE (original.isValid());
+        original.run();
+        original.set (original.parameterUrid (kUri, "output_gain"), -6.0f);
+        original.set (original.parameterUrid (kUri, "f_type00"), 1.0f); // "Low Shelf" from a drop-down
+        original.run();
+        session = original.save();
+    }
+    ASSERT_FALSE (session.empty());
+
+    Lv2Instance reloaded (world, plugin, 48000.0);
+    ASSERT_TRUE (reloaded.isValid());
+    reloaded.run();
+    reloaded.restore (session);
+    const auto reported = reloaded.run();
+    const auto gain = reported.find (reloaded.parameterUrid (kUri, "output_gain"));
+    ASSERT_NE (gain, reported.end()) << "the restored output gain is reported to the host";
+    EXPECT_FLOAT_EQ (gain->second, -6.0f);
+    const auto type = reported.find (reloaded.parameterUrid (kUri, "f_type00"));
+    ASSERT_NE (type, reported.end());
+    EXPECT_FLOAT_EQ (type->second, 1.0f);
+    EXPECT_EQ (reloaded.latency(), 528.0f);
+
+    // A derived value reaches the host once the plugin's message thread has announced it.
+    reloaded.set (reloaded.parameterUrid (kUri, "flux03"), 0.9f);
+    const auto knee = reloaded.parameterUrid (kUri, "knee_width03");
+    bool heard = false;
+    for (int attempt = 0; attempt < 100 && ! heard; ++attempt)
+    {
+        heard = reloaded.run().count (knee) != 0;
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    }
+    EXPECT_TRUE (heard) << "the knee width derived from flux is reported";
+}
+
+#endif
