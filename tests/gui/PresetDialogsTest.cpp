@@ -237,19 +237,28 @@ TEST (PresetDialogs, SavingThroughTheRealDialogs)
     //    overwrite question follows while the name window is still open; "Save" there overwrites.
     {
         const auto opened = juce::Time::getMillisecondCounter();
-        bool focused = false, peerFocused = false;
+        bool focused = false, peerFocused = false, focusGiven = false;
         juce::String shownName;
         bool nameWindowStillOpen = false;
         DialogDriver driver ({[&] (juce::Component& c)
                               {
                                   auto* w = dynamic_cast<kwgui::CreatePresetWindow*> (&c);
-                                  if (w == nullptr || juce::Time::getMillisecondCounter() - opened < 400)
+                                  if (w == nullptr)
+                                      return false;
+                                  // A bare virtual display has no window manager to focus a new window, so the
+                                  // test gives the window the focus the way one would.
+                                  if (! focusGiven && w->getPeer() != nullptr)
+                                  {
+                                      w->getPeer()->grabFocus();
+                                      focusGiven = true;
+                                  }
+                                  if (juce::Time::getMillisecondCounter() - opened < 400)
                                       return false;
                                   focused = w->getNameEditor().hasKeyboardFocus (true);
                                   peerFocused = w->getPeer() != nullptr && w->getPeer()->isFocused();
                                   // The display may focus the window late; the editor must follow within
                                   // the window's next focus request.
-                                  if (peerFocused && ! focused && juce::Time::getMillisecondCounter() - opened < 2000)
+                                  if (! focused && juce::Time::getMillisecondCounter() - opened < 2000)
                                       return false;
                                   shownName = w->getNameEditor().getText();
                                   savePng (*w, "on-screen-save-preset");
@@ -276,9 +285,8 @@ TEST (PresetDialogs, SavingThroughTheRealDialogs)
         EXPECT_TRUE (result.wasOk()) << result.getErrorMessage();
         EXPECT_EQ (driver.stepsDone(), 2u) << "last modal window: " << driver.lastModal;
         EXPECT_EQ (shownName, "Mine");
-        // A bare virtual display has no window manager and may not give the window X focus at all; whenever the
-        // window does have it, the name editor must be the one holding it.
-        EXPECT_TRUE (focused || ! peerFocused);
+        EXPECT_TRUE (peerFocused) << "the window holds the display's focus";
+        EXPECT_TRUE (focused) << "the name editor holds the window's focus";
         EXPECT_TRUE (nameWindowStillOpen);
         EXPECT_TRUE (existing.loadFileAsString().contains ("OrvaneParaState"));
     }

@@ -85,17 +85,43 @@ TEST (HostState, AcceptsRootInOtherCaseAndLimitsLengthToData)
     EXPECT_TRUE (HostState::read (tooLong.getData(), (int) tooLong.getSize()).isValid());
 }
 
-TEST (HostState, RandomBytesNeverCrash)
+// Damaged blocks (cut short, bytes changed) read as nothing or as a tree of the right kind, never as anything
+// else, and never past the data (the sanitizer build checks that); an intact block reads back whole.
+TEST (HostState, DamagedBlocksReadAsNothingOrAsAStateTree)
 {
     juce::Random random (1234);
     juce::MemoryBlock good;
     HostState::write (makeTree ("OrvaneParameters", 1.0f), makeTree ("OrvaneParametersNA", 0.0f), {}, good);
+    const auto goodTree = HostState::read (good.getData(), (int) good.getSize());
+    ASSERT_TRUE (goodTree.isValid());
+
+    int valid = 0, invalid = 0;
     for (int trial = 0; trial < 400; ++trial)
     {
-        juce::MemoryBlock block (good);
-        const auto size = (int) random.nextInt ((int) block.getSize() + 1);
-        for (int k = 0; k < 1 + trial % 8; ++k)
-            static_cast<char*> (block.getData())[random.nextInt ((int) block.getSize())] = (char) random.nextInt (256);
-        (void) HostState::read (block.getData(), size); // must not crash or read past the data
+        // Exactly the bytes read, so reading beyond them is an error the sanitizer reports.
+        const auto size = trial % 5 == 0 ? (int) good.getSize() : random.nextInt ((int) good.getSize() + 1);
+        juce::MemoryBlock block (good.getData(), (size_t) size);
+        bool changed = false;
+        for (int k = 0; size > 0 && k < trial % 8; ++k)
+        {
+            auto& byte = static_cast<char*> (block.getData())[random.nextInt (size)];
+            const auto replacement = (char) random.nextInt (256);
+            changed = changed || byte != replacement;
+            byte = replacement;
+        }
+        const auto tree = HostState::read (block.getData(), size);
+        if (tree.isValid())
+        {
+            ++valid;
+            EXPECT_TRUE (tree.getType().toString().equalsIgnoreCase (HostState::kRootType)) << "trial " << trial;
+        }
+        else
+            ++invalid;
+        if (size < 9)
+            EXPECT_FALSE (tree.isValid()) << "trial " << trial;
+        if (! changed && size == (int) good.getSize())
+            EXPECT_TRUE (tree.isEquivalentTo (goodTree)) << "trial " << trial;
     }
+    EXPECT_GT (valid, 0);
+    EXPECT_GT (invalid, 0);
 }
