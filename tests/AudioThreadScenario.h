@@ -52,11 +52,6 @@ struct AudioThreadScenario
         follows the band. Prepared at kRate and kBlock; the message loop has run. */
     static void prepare (PluginProcessor& p, bool automaticTimes)
     {
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (juce::AudioChannelSet::stereo());
-        layout.inputBuses.add (juce::AudioChannelSet::stereo());
-        layout.outputBuses.add (juce::AudioChannelSet::stereo());
-        ASSERT_TRUE (p.setBusesLayout (layout));
         for (int b = 0; b < 8; ++b)
         {
             const juce::String s = "0" + juce::String (b);
@@ -73,8 +68,7 @@ struct AudioThreadScenario
                 setPlain (p.parameters, "single_dyn_link" + s, b % 2 == 0 ? 1.0f : 0.0f);
             }
         }
-        p.setRateAndBufferSizeDetails (kRate, kBlock);
-        p.prepareToPlay (kRate, kBlock);
+        prepareStereoWithSideChain (p, kRate, kBlock);
         p.controller.isEditorOn.store (true); // the analyzers' rings are fed too
         runMessages (50);
     }

@@ -22,13 +22,7 @@ constexpr double kRate = 48000.0;
 
 void prepareStereo (PluginProcessor& p, int block)
 {
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (juce::AudioChannelSet::stereo());
-    layout.inputBuses.add (juce::AudioChannelSet::stereo());
-    layout.outputBuses.add (juce::AudioChannelSet::stereo());
-    ASSERT_TRUE (p.setBusesLayout (layout));
-    p.setRateAndBufferSizeDetails (kRate, block);
-    p.prepareToPlay (kRate, block);
+    orvane_test::prepareStereoWithSideChain (p, kRate, block);
 }
 
 /** Band 0 a 50 Hz peak of +12 dB (Q 0.707, no dynamics), output -6 dB, no look-ahead and zero latency, so the

@@ -14,13 +14,7 @@ using orvane_test::setPlain;
 /** Prepares a processor for stereo in/out with a stereo side-chain and lets it report its latency. */
 void prepareStereo (PluginProcessor& p, double rate, int block)
 {
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (juce::AudioChannelSet::stereo());
-    layout.inputBuses.add (juce::AudioChannelSet::stereo());
-    layout.outputBuses.add (juce::AudioChannelSet::stereo());
-    ASSERT_TRUE (p.setBusesLayout (layout));
-    p.setRateAndBufferSizeDetails (rate, block);
-    p.prepareToPlay (rate, block);
+    orvane_test::prepareStereoWithSideChain (p, rate, block);
     runMessages (50);
 }
 

@@ -87,6 +87,18 @@ inline bool hasOnlyCrLfLineEnds (const juce::String& text)
     return true;
 }
 
+/** Gives a processor stereo in and out with a stereo side-chain and prepares it, as a host does. */
+inline void prepareStereoWithSideChain (juce::AudioProcessor& p, double rate, int block)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (juce::AudioChannelSet::stereo());
+    layout.inputBuses.add (juce::AudioChannelSet::stereo());
+    layout.outputBuses.add (juce::AudioChannelSet::stereo());
+    ASSERT_TRUE (p.setBusesLayout (layout));
+    p.setRateAndBufferSizeDetails (rate, block);
+    p.prepareToPlay (rate, block);
+}
+
 /** Runs the message loop of this (the message) thread for ms milliseconds. */
 inline void runMessages (int ms)
 {
