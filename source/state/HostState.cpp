@@ -41,6 +41,10 @@ juce::ValueTree HostState::read (const void* data, int sizeInBytes)
         return {};
 
     const auto textBytes = juce::jmin (static_cast<size_t> (length), static_cast<size_t> (sizeInBytes - 8));
+    // A damaged block can hold bytes that are not UTF-8; the framework's parser would read past the end of such
+    // text, so it is refused here as the damage it is.
+    if (! juce::CharPointer_UTF8::isValidString (bytes + 8, static_cast<int> (textBytes)))
+        return {};
     const auto text = juce::String::fromUTF8 (bytes + 8, static_cast<int> (textBytes));
     // The parser forgives a document cut short and returns its first elements, so a truncated block must be
     // recognised by its missing end: a whole document ends with the root's closing tag (or is one empty root).

@@ -70,6 +70,19 @@ TEST (HostState, RejectsMalformedBlocks)
     const auto garbage = blockWithText ("<OrvaneParaState><unclosed");
     EXPECT_FALSE (HostState::read (garbage.getData(), (int) garbage.getSize()).isValid());
 
+    // Bytes that are not UTF-8 (a lead byte whose continuation is missing) are damage, not text.
+    {
+        const char text[] = "<OrvaneParaState a=\"\xf0";
+        juce::MemoryBlock raw;
+        juce::MemoryOutputStream out (raw, false);
+        out.writeInt ((int) HostState::kMagic);
+        out.writeInt ((int) sizeof (text) - 1);
+        out.write (text, sizeof (text) - 1);
+        out.flush();
+        raw.setSize (out.getDataSize());
+        EXPECT_FALSE (HostState::read (raw.getData(), (int) raw.getSize()).isValid());
+    }
+
     auto zeroLength = blockWithText (good);
     HostState::storeLittleEndian32 (static_cast<char*> (zeroLength.getData()) + 4, 0);
     EXPECT_FALSE (HostState::read (zeroLength.getData(), (int) zeroLength.getSize()).isValid());
