@@ -131,9 +131,13 @@ TEST (HostState, DamagedBlocksReadAsNothingOrAsAStateTree)
         else
             ++invalid;
         if (size < 9)
+        {
             EXPECT_FALSE (tree.isValid()) << "trial " << trial;
+        }
         if (! changed && size == (int) good.getSize())
+        {
             EXPECT_TRUE (tree.isEquivalentTo (goodTree)) << "trial " << trial;
+        }
     }
     EXPECT_GT (valid, 0);
     EXPECT_GT (invalid, 0);
