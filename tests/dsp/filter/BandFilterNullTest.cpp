@@ -76,7 +76,7 @@ double largestDifference (const Case& c)
     };
     engine.setFilterType (c.type);
     engine.setOrder (c.order);
-    engine.setFilterStructure (c.structure);
+    engine.setFilterStructure (static_cast<kwdsp::filter::FilterStructure> (c.structure));
     reference.setFilterType (c.type);
     reference.setOrder (c.order);
     reference.setFilterStructure (c.structure);

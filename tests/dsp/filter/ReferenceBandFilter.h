@@ -31,7 +31,7 @@ public:
         numChannels = channels;
         for (auto& s : sections)
             s.state.assign (static_cast<size_t> (2 * channels), 0.0);
-        toReset = toUpdatePara = true;
+        toReset = toUpdatePara = toJump = true;
         freqUp = std::exp2 (1.0 / (0.1 * fs));
         freqDown = 1.0 / freqUp;
         rampLength = std::max (1, static_cast<int> (fs * 0.001));
@@ -115,6 +115,18 @@ public:
         {
             toUpdateRamp = false;
             startRamps();
+        }
+        // After prepare the first block starts at the set values instead of gliding there.
+        if (toJump)
+        {
+            toJump = toUpdateRamp = false;
+            startRamps();
+            currentFreq = targetFreq;
+            currentGain = targetGain;
+            currentQ = targetQ;
+            freqRamping = false;
+            gainLeft = qLeft = 0;
+            updateCoeffs();
         }
     }
 
@@ -350,7 +362,7 @@ private:
     size_t order = 2;
     FilterType type = FilterType::peak, currentType = FilterType::peak;
     int structure = kSerial, currentStructure = kSerial;
-    bool toUpdatePara = true, toReset = true, toUpdateRamp = false;
+    bool toUpdatePara = true, toReset = true, toUpdateRamp = false, toJump = true;
 
     double currentGain = 0.0, targetGain = 0.0, gainStep = 0.0;
     int gainLeft = 0;
