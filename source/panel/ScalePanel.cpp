@@ -34,19 +34,18 @@ ScalePanel::ScalePanel (PluginProcessor& processor, kwgui::UIBase& base)
       topBox (kwstate::maximumDB::choices, base, kwgui::multilingual::kNoTooltip),
       bottomBox (kwstate::minimumFFTDB::choices, base, kwgui::multilingual::kNoTooltip)
 {
-    auto& topLook = topBox.getLAF();
-    topLook.setColourMode (1);
-    topLook.setItemWidth (kTopItemWidth);
-    topLook.setItemHeight (kItemHeight);
-    topBox.getBox().setJustificationType (juce::Justification::centred);
-    topBox.getBox().onChange = [this] { refresh(); };
-
-    auto& bottomLook = bottomBox.getLAF();
-    bottomLook.setColourMode (2);
-    bottomLook.setItemWidth (kBottomItemWidth);
-    bottomLook.setItemHeight (kItemHeight);
-    bottomBox.getBox().setJustificationType (juce::Justification::centred);
-    bottomBox.getBox().onChange = [this] { refresh(); };
+    // Highlighted items: the curves' colour in the top box, light grey in the bottom one.
+    const auto configure = [this] (kwgui::CompactCombobox& box, int colourMode, float itemWidth)
+    {
+        auto& look = box.getLAF();
+        look.setColourMode (colourMode);
+        look.setItemWidth (itemWidth);
+        look.setItemHeight (kItemHeight);
+        box.getBox().setJustificationType (juce::Justification::centred);
+        box.getBox().onChange = [this] { refresh(); };
+    };
+    configure (topBox, 1, kTopItemWidth);
+    configure (bottomBox, 2, kBottomItemWidth);
 
     attach ({&topBox.getBox(), &bottomBox.getBox()}, {kwstate::maximumDB::ID, kwstate::minimumFFTDB::ID},
             parametersNARef, attachments);
