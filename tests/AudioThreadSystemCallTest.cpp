@@ -10,6 +10,7 @@
 #include "state/DummyProcessor.h"
 
 #include <atomic>
+#include <cmath>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,6 +50,55 @@ struct Finding
     long systemCalls, locks, allocations;
     std::string lastCall;
 };
+
+/** Plays a host session on an audio thread while this (the message) thread runs its loop: the user's changes, a
+    hundred automated frequency steps of a band whose side-chain follows it, automatic times switched off and a new
+    look-ahead, each delivered on the audio thread just before four blocks in both precisions. Every delivery and
+    every pair of blocks runs as step (what, id, allowedLocks, action). */
+template <typename Step>
+void playHostSession (PluginProcessor& p, long frameworkLocks, Step&& step)
+{
+    AudioThreadScenario scenario;
+    AudioThreadScenario::prepare (p, true);
+
+    auto changes = AudioThreadScenario::userChanges();
+    for (int s = 0; s < 100; ++s)
+        changes.push_back ({ "freq00", 100.0f + 40.0f * (float) s });
+    for (const auto* id : { "autoAttack02", "autoRelease03" })
+        changes.push_back ({ id, 0.0f });
+    changes.push_back ({ "dyn_lookahead", 12.0f });
+
+    std::atomic<bool> done { false };
+    std::thread audio ([&] {
+        constexpr int kBlock = AudioThreadScenario::kBlock;
+        juce::AudioBuffer<float> floats (4, kBlock);
+        juce::AudioBuffer<double> doubles (4, kBlock);
+        juce::MidiBuffer midi;
+        for (const auto& change : changes)
+        {
+            auto& parameter = AudioThreadScenario::parameterOf (p, change);
+            const auto normalised = parameter.convertTo0to1 (change.value);
+            step ("delivering ", change.id, frameworkLocks, [&] { parameter.setValueNotifyingHost (normalised); });
+            for (const int n : { kBlock, 17, 1, kBlock })
+            {
+                scenario.fill (floats, n);
+                scenario.fill (doubles, n);
+                juce::AudioBuffer<float> floatView (floats.getArrayOfWritePointers(), 4, n);
+                juce::AudioBuffer<double> doubleView (doubles.getArrayOfWritePointers(), 4, n);
+                step ("a block after ", change.id, 0L, [&] {
+                    p.processBlock (floatView, midi);
+                    p.processBlock (doubleView, midi);
+                });
+            }
+        }
+        done = true;
+    });
+
+    // Meanwhile the message thread hands over what the audio thread and the listeners published.
+    while (! done)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+    audio.join();
+}
 } // namespace
 
 TEST (AudioThread, NoSystemCallLockOrAllocationUnderHostAutomation)
@@ -64,79 +114,49 @@ TEST (AudioThread, NoSystemCallLockOrAllocationUnderHostAutomation)
     ASSERT_GT (frameworkLocks, 0);
 
     PluginProcessor p;
-    AudioThreadScenario scenario;
-    AudioThreadScenario::prepare (p, true);
-
-    // The user's changes, then a hundred automated frequency steps of a band whose side-chain follows it.
-    auto changes = AudioThreadScenario::userChanges();
-    for (int step = 0; step < 100; ++step)
-        changes.push_back ({ "freq00", 100.0f + 40.0f * (float) step });
-    for (const auto* id : { "autoAttack02", "autoRelease03" })
-        changes.push_back ({ id, 0.0f }); // automatic times switched off: the manual ones come back
-    changes.push_back ({ "dyn_lookahead", 12.0f });
-
     std::vector<Finding> findings;
-    std::atomic<bool> done { false };
-    std::thread audio ([&] {
-        constexpr int kBlock = AudioThreadScenario::kBlock;
-        juce::AudioBuffer<float> floats (4, kBlock);
-        juce::AudioBuffer<double> doubles (4, kBlock);
-        juce::MidiBuffer midi;
-        struct Counts
+    playHostSession (p, frameworkLocks, [&findings] (const char* what, const char* id, long allowedLocks, auto&& action) {
+        long systemCalls = 0, locks = 0, allocations = 0;
+        std::string lastCall;
         {
-            long systemCalls = 0, locks = 0, allocations = 0;
-            std::string lastCall;
-        };
-        // Read once the probe is gone: building the message would count as an allocation of its own.
-        const auto take = [] (const AudioThreadProbe& probe) {
-            return Counts { probe.systemCalls(), probe.locks(), probe.allocations(), {} };
-        };
-        const auto note = [&findings] (const char* what, const char* id, const Counts& counts, long allowedLocks) {
-            if (counts.systemCalls != 0 || counts.locks > allowedLocks || counts.allocations != 0)
-                findings.push_back ({ std::string (what) + id, counts.systemCalls, counts.locks, counts.allocations,
-                                      counts.lastCall });
-        };
-
-        for (const auto& change : changes)
-        {
-            auto& parameter = AudioThreadScenario::parameterOf (p, change);
-            const auto normalised = parameter.convertTo0to1 (change.value);
-            Counts delivery;
-            {
-                AudioThreadProbe probe;
-                parameter.setValueNotifyingHost (normalised);
-                delivery = take (probe);
-                if (delivery.systemCalls != 0)
-                    delivery.lastCall = probe.lastSystemCall();
-            }
-            note ("delivering ", change.id, delivery, frameworkLocks);
-            for (const int n : { kBlock, 17, 1, kBlock })
-            {
-                scenario.fill (floats, n);
-                scenario.fill (doubles, n);
-                juce::AudioBuffer<float> floatView (floats.getArrayOfWritePointers(), 4, n);
-                juce::AudioBuffer<double> doubleView (doubles.getArrayOfWritePointers(), 4, n);
-                Counts block;
-                {
-                    AudioThreadProbe probe;
-                    p.processBlock (floatView, midi);
-                    p.processBlock (doubleView, midi);
-                    block = take (probe);
-                    if (block.systemCalls != 0)
-                        block.lastCall = probe.lastSystemCall();
-                }
-                note ("a block after ", change.id, block, 0);
-            }
+            AudioThreadProbe probe;
+            action();
+            // Read before the probe goes; a message is only built afterwards, as it allocates.
+            systemCalls = probe.systemCalls();
+            locks = probe.locks();
+            allocations = probe.allocations();
+            if (systemCalls != 0)
+                lastCall = probe.lastSystemCall();
         }
-        done = true;
+        if (systemCalls != 0 || locks > allowedLocks || allocations != 0)
+            findings.push_back ({ std::string (what) + id, systemCalls, locks, allocations, lastCall });
     });
-
-    // Meanwhile the message thread hands over what the audio thread and the listeners published.
-    while (! done)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
-    audio.join();
 
     for (const auto& f : findings)
         ADD_FAILURE() << f.what << ": " << f.systemCalls << " system calls (last " << f.lastCall << "), " << f.locks
                       << " locks, " << f.allocations << " allocations";
+}
+
+// The same session where no probe counts (the sanitizer builds): the audio thread and the message thread share
+// the parameters, the engine's atomics and the announcements; the thread sanitizer build checks this for races.
+// Afterwards the tree has heard every value the engine set itself, and the output stayed finite.
+TEST (AudioThread, HostAutomationBesideTheMessageThread)
+{
+    PluginProcessor p;
+    playHostSession (p, 0, [] (const char*, const char*, long, auto&& action) { action(); });
+    orvane_test::runMessages (150);
+    for (const auto* id : { "knee_width01", "ratio01", "side_freq00", "side_Q00", "solo04" })
+    {
+        auto* parameter = p.parameters.getParameter (id);
+        EXPECT_EQ (p.parameters.getRawParameterValue (id)->load(), parameter->convertFrom0to1 (parameter->getValue())) << id;
+    }
+    juce::AudioBuffer<double> block (4, 512);
+    block.clear();
+    juce::MidiBuffer midi;
+    p.processBlock (block, midi);
+    bool finite = true;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 512; ++i)
+            finite = finite && std::isfinite (block.getSample (ch, i));
+    EXPECT_TRUE (finite);
 }
