@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what Orvane needs, builds everything (plugin, tests, benchmarks) and runs all tests with ctest,
-# then repeats the tests in an AddressSanitizer + UndefinedBehaviorSanitizer build.
-# ORVANE_SANITIZE=0 skips the sanitizer pass.
+# then repeats the tests in an AddressSanitizer + UndefinedBehaviorSanitizer build and runs the tests that work
+# across threads in a ThreadSanitizer build.
+# ORVANE_SANITIZE=0 skips both sanitizer passes; ORVANE_TSAN=0 skips only the thread sanitizer's.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -14,14 +15,17 @@ export CCACHE_NOHASHDIR=1
 
 # Tests that open real windows share one X display, where keyboard focus is global: they run one at a time.
 window_tests='PresetDialogs|OnScreen'
+# Tests whose threads share data (audio, message, analyzer and display threads): the thread sanitizer's pass.
+threading_tests='Thread|ReadersNever|ParaUpdater|Listeners|DeferredUpdate|ParameterAttachment|ResetAttach|Determinism'
+
+# A virtual display lets the tests that need a real window run; they skip without one.
+display=()
+if command -v xvfb-run >/dev/null 2>&1; then
+    display=(xvfb-run -a -s "-screen 0 1280x1024x24")
+fi
 
 run_ctest() {
     local dir="$1"
-    # A virtual display lets the tests that need a real window run; they skip without one.
-    local display=()
-    if command -v xvfb-run >/dev/null 2>&1; then
-        display=(xvfb-run -a -s "-screen 0 1280x1024x24")
-    fi
     "${display[@]}" ctest --test-dir "$dir" --output-on-failure -j "$jobs" -E "$window_tests"
     "${display[@]}" ctest --test-dir "$dir" --output-on-failure -R "$window_tests"
 }
@@ -44,4 +48,16 @@ if [[ "${ORVANE_SANITIZE:-1}" != "0" ]]; then
     ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
         run_ctest "$root/build-asan"
     echo "Sanitizer build and tests took $((SECONDS - start)) s"
+fi
+
+if [[ "${ORVANE_SANITIZE:-1}" != "0" && "${ORVANE_TSAN:-1}" != "0" ]]; then
+    start=$SECONDS
+    echo "== ThreadSanitizer build"
+    cmake -S "$root" -B "$root/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_TSAN=ON \
+        -DORVANE_BUILD_PLUGIN=OFF -DORVANE_BUILD_BENCH=OFF
+    cmake --build "$root/build-tsan" -j "$jobs" --target orvane_tests
+    echo "== Threading tests under ThreadSanitizer"
+    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+        "${display[@]}" ctest --test-dir "$root/build-tsan" --output-on-failure -j "$jobs" -R "$threading_tests"
+    echo "ThreadSanitizer build and tests took $((SECONDS - start)) s"
 fi
