@@ -1,5 +1,7 @@
 #include "gui/CompactLinearSlider.h"
 
+#include <cmath>
+
 #include "gui/TypedValue.h"
 #include "parameters/SharedTables.h"
 
@@ -58,11 +60,13 @@ void CompactLinearSlider::setDisplayMode (int mode)
     displayMode = juce::jlimit (0, suffixes.size() - 1, mode);
     valueLabel.setText (getDisplayValue (slider, displayMode), juce::dontSendNotification);
     valueLabel.repaint();
+    resized(); // the label makes room for the suffix
 }
 
 void CompactLinearSlider::setFontHeight (float height)
 {
     nameLookAndFeel.setFontHeight (height);
+    resized();
 }
 
 void CompactLinearSlider::setColourIdx (size_t index)
@@ -161,6 +165,18 @@ void CompactLinearSlider::mouseWheelMove (const juce::MouseEvent& e, const juce:
     slider.juce::Slider::mouseWheelMove (e.getEventRelativeTo (&slider), SnappingSlider::scaleWheel (uiBase, e, wheel));
 }
 
+int CompactLinearSlider::getLabelWidth() const
+{
+    // The same font the name look draws with. The value label shares the name label's place, so it must
+    // also hold a value text, which is at most five characters before its suffix. Room to spare goes to
+    // the track, but the name is never cut and never touches the thumb.
+    const juce::Font font (nameLookAndFeel.getFontHeight());
+    const auto name = font.getStringWidthFloat (nameLabel.getText());
+    const auto value = font.getStringWidthFloat ("00000" + suffixes[displayMode]);
+    const auto wanted = static_cast<int> (std::ceil (juce::jmax (name, value) + 2.0f * kLabelPadding));
+    return juce::jmax (juce::jmin (wanted, kMaxLabelWidth), static_cast<int> (std::ceil (name + kLabelPadding)));
+}
+
 void CompactLinearSlider::resized()
 {
     const int w = getWidth(), h = getHeight();
@@ -174,7 +190,7 @@ void CompactLinearSlider::resized()
     }
     else
     {
-        const int m = std::min (w, 60);
+        const int m = std::min (w, getLabelWidth());
         nameLabel.setBounds (0, 0, m, h);
         valueLabel.setBounds (0, 0, m, h);
         slider.setBounds (m, 0, w - m, h);

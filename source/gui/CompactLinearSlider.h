@@ -29,9 +29,11 @@ public:
     juce::Label& getValueLabel() { return valueLabel; }
     CompactLinearSliderLookAndFeel& getSliderLookAndFeel() { return sliderLookAndFeel; }
 
-    /** Value-text mode 0 to 4 (also the index into `kwgui::suffixes`); refreshes the value text. */
+    /** Value-text mode 0 to 4 (also the index into `kwgui::suffixes`); refreshes the value text and makes
+        room for its suffix. */
     void setDisplayMode (int mode);
-    /** Font height of both labels, in pixels; shows at their next repaint. */
+    /** Font height of both labels, in pixels; shows at their next repaint. A horizontal control lays
+        itself out again, as its label's width follows the text. */
     void setFontHeight (float height);
     /** Colour-map entry of both labels; repaints them. */
     void setColourIdx (size_t index);
@@ -58,7 +60,14 @@ public:
     void sliderValueChanged (juce::Slider* s) override;
 
 private:
+    // A horizontal control's labels take no more than this, unless the name needs it; the rest is track.
+    static constexpr int kMaxLabelWidth = 60;
+    static constexpr float kLabelPadding = 3.0f;
+
     bool isForwardedClick (const juce::MouseEvent& e) const;
+    /** Width of the labels beside a horizontal track: the name or a value text with some padding, at most
+        `kMaxLabelWidth`, but never less than the name with a little room. */
+    int getLabelWidth() const;
 
     // Message thread.
     UIBase& uiBase;

@@ -10,6 +10,8 @@
 
 #include <png.h>
 
+#include "gui/CompactLinearSliderArtwork.h"
+
 #include <cmath>
 #include <unordered_map>
 #include <functional>
@@ -446,43 +448,42 @@ juce::Image knobStrip (int frameW, int frameH, int frames)
     return image;
 }
 
-juce::Image sliderStrip (bool horizontal, int frameW, int frameH, int frames)
+// The look-and-feel stretches the track and cuts the thumb out of these frames by their shared layout, so they
+// follow it exactly. Positions run along the travel from the minimum end, at the bottom of a vertical frame.
+juce::Image sliderStrip (const kwgui::CompactLinearSliderArtwork& art, bool horizontal, int frames)
 {
+    const int frameW = horizontal ? art.along : art.across;
+    const int frameH = horizontal ? art.across : art.along;
     auto image = makeImage (frameW, frameH * frames);
     juce::Graphics g (image);
-    const float len = (float) (horizontal ? frameW : frameH);
-    const float across = (float) (horizontal ? frameH : frameW);
-    const float margin = across * 0.35f;
-    const float trackW = across * 0.12f;
-    const float thumbLong = across * 0.22f, thumbShort = across * 0.62f;
+
+    const auto box = [&] (float u0, float u1, float acrossSize)
+    {
+        const float a0 = 0.5f * ((float) art.across - acrossSize);
+        return horizontal ? juce::Rectangle<float> (u0, a0, u1 - u0, acrossSize)
+                          : juce::Rectangle<float> (a0, (float) art.along - u1, acrossSize, u1 - u0);
+    };
+    const float trackFrom = art.travelStart() - art.trackCap(), trackTo = art.travelEnd() + art.trackCap();
+    const float thickness = art.trackThickness();
 
     for (int i = 0; i < frames; ++i)
     {
         juce::Graphics::ScopedSaveState save (g);
         g.setOrigin (0, i * frameH);
         g.reduceClipRegion (0, 0, frameW, frameH); // keeps the rasteriser's work to one frame
-        const float p = (float) i / (float) (frames - 1);
-        const float from = margin, to = len - margin;
-        const float pos = horizontal ? from + p * (to - from) : to - p * (to - from);
+        const float centre = art.thumbCentre (i, frames);
 
-        auto track = [&] (float a, float b) {
-            return horizontal ? juce::Rectangle<float> (a, (across - trackW) * 0.5f, b - a, trackW)
-                              : juce::Rectangle<float> ((across - trackW) * 0.5f, a, trackW, b - a);
-        };
         g.setColour (palette::glow.withAlpha (0.6f));
-        g.fillRoundedRectangle (track (from - trackW * 0.5f, to + trackW * 0.5f), trackW * 0.5f);
+        g.fillRoundedRectangle (box (trackFrom, trackTo, thickness), 0.5f * thickness);
         g.setColour (palette::text);
-        if (horizontal)
-            g.fillRoundedRectangle (track (from - trackW * 0.5f, pos), trackW * 0.5f);
-        else
-            g.fillRoundedRectangle (track (pos, to + trackW * 0.5f), trackW * 0.5f);
+        g.fillRoundedRectangle (box (trackFrom, centre, thickness), 0.5f * thickness);
 
-        const auto thumb = horizontal ? juce::Rectangle<float> (thumbLong, thumbShort).withCentre ({ pos, across * 0.5f })
-                                      : juce::Rectangle<float> (thumbShort, thumbLong).withCentre ({ across * 0.5f, pos });
+        const auto thumb = box (centre - 0.5f * art.thumbAlong(), centre + 0.5f * art.thumbAlong(), art.thumbAcross());
         g.setColour (palette::panelRaised);
-        g.fillRoundedRectangle (thumb, thumbLong * 0.35f);
+        g.fillRoundedRectangle (thumb, art.thumbCorner());
         g.setColour (palette::text);
-        g.drawRoundedRectangle (thumb.reduced (1.0f), thumbLong * 0.35f, across * 0.03f);
+        g.drawRoundedRectangle (thumb.reduced (0.5f * art.thumbOutline()), art.thumbCorner() - 0.5f * art.thumbOutline(),
+                                art.thumbOutline());
     }
     return image;
 }
@@ -731,8 +732,8 @@ void writeImages (Output& out)
     out.png ("knob_middle.png", knobStrip (214, 246, 129));
     out.png ("knob_small.png", knobStrip (150, 186, 129));
     out.png ("knob_label.png", panelImage (200, 60, palette::panelRaised, 14.0f));
-    out.png ("slider_hor.png", sliderStrip (true, 482, 98, 129));
-    out.png ("slider_ver.png", sliderStrip (false, 86, 556, 129));
+    out.png ("slider_hor.png", sliderStrip (kwgui::kHorizontalSliderArtwork, true, 129));
+    out.png ("slider_ver.png", sliderStrip (kwgui::kVerticalSliderArtwork, false, 129));
 
     for (const bool on : { false, true })
     {
