@@ -23,6 +23,10 @@ public:
     void setLabelJustification (juce::Justification j) { labelJustification = j; }
 
     juce::Colour getHandleColour() const { return handleColour; }
+    juce::Colour getLabelColour() const { return labelColour; }
+    const juce::String& getLabel() const { return label; }
+    juce::Justification getLabelJustification() const { return labelJustification; }
+    bool getActive() const { return isActive; }
     int getShape() const { return shape; }
     const juce::Path& getOuterPath() const { return outerPath; }
     const juce::Path& getInnerPath() const { return innerPath; }

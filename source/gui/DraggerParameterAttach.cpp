@@ -5,31 +5,14 @@
 
 namespace kwgui
 {
-namespace
-{
-bool approximatelyEqual (float a, float b)
-{
-    if (!(std::isfinite (a) && std::isfinite (b)))
-        return a == b;
-
-    const float diff = std::abs (a - b);
-    return diff <= std::numeric_limits<float>::min() ||
-           diff <= std::numeric_limits<float>::epsilon() * std::max (std::abs (a), std::abs (b));
-}
-} // namespace
-
 DraggerParameterAttach::DraggerParameterAttach (juce::RangedAudioParameter& xParameter,
                                                 juce::NormalisableRange<float> xRangeToUse,
                                                 juce::RangedAudioParameter& yParameter,
                                                 juce::NormalisableRange<float> yRangeToUse, Dragger& draggerToUse,
                                                 juce::UndoManager*)
-    : dragger (draggerToUse), xParam (xParameter), yParam (yParameter),
-      // No undo manager: a drag opens no undo transaction, whatever the caller passes.
-      xAttachment (
-          xParameter, [] (float) {}, nullptr),
-      yAttachment (
-          yParameter, [] (float) {}, nullptr),
-      xRange (std::move (xRangeToUse)), yRange (std::move (yRangeToUse))
+    // No undo manager: a drag opens no undo transaction, whatever the caller passes.
+    : dragger (draggerToUse), xParam (xParameter), yParam (yParameter), xRange (std::move (xRangeToUse)),
+      yRange (std::move (yRangeToUse))
 {
     dragger.addListener (this);
 }
@@ -44,6 +27,16 @@ float DraggerParameterAttach::normalisedFor (const juce::RangedAudioParameter& p
 {
     const float p = std::isfinite (portion) ? juce::jlimit (0.0f, 1.0f, portion) : 0.0f;
     return parameter.convertTo0to1 (range.convertFrom0to1 (p));
+}
+
+bool DraggerParameterAttach::approximatelyEqual (float a, float b)
+{
+    if (!(std::isfinite (a) && std::isfinite (b)))
+        return a == b;
+
+    const float diff = std::abs (a - b);
+    return diff <= std::numeric_limits<float>::min() ||
+           diff <= std::numeric_limits<float>::epsilon() * std::max (std::abs (a), std::abs (b));
 }
 
 void DraggerParameterAttach::writeIfChanged (juce::RangedAudioParameter& parameter,
@@ -71,19 +64,13 @@ void DraggerParameterAttach::draggerValueChanged (Dragger*)
 
 void DraggerParameterAttach::dragStarted (Dragger*)
 {
-    xAttachment.beginGesture();
-    yAttachment.beginGesture();
+    xParam.beginChangeGesture();
+    yParam.beginChangeGesture();
 }
 
 void DraggerParameterAttach::dragEnded (Dragger*)
 {
-    xAttachment.endGesture();
-    yAttachment.endGesture();
-}
-
-void DraggerParameterAttach::sendInitialUpdate()
-{
-    xAttachment.sendInitialUpdate();
-    yAttachment.sendInitialUpdate();
+    xParam.endChangeGesture();
+    yParam.endChangeGesture();
 }
 } // namespace kwgui

@@ -10,8 +10,10 @@ namespace kwgui
 {
 /** Binds a dragger to two parameters: its x portion drives the x parameter and its y portion the y
     parameter, each through its own range, inside one change gesture per drag. One direction only:
-    parameter changes never move the dragger. The dragger must outlive the attachment. Message thread;
-    the enabled flags may be written from the display's refresh callback. */
+    parameter changes never move the dragger (the display places the handles from the parameters), so the
+    attachment does not listen to the parameters at all and adds nothing to a host's parameter change.
+    The dragger must outlive the attachment. Message thread; the enabled flags may be written from the
+    display's refresh callback. */
 class DraggerParameterAttach : public Dragger::Listener
 {
 public:
@@ -24,8 +26,9 @@ public:
     void dragStarted (Dragger*) override;
     void dragEnded (Dragger*) override;
 
-    /** Pushes both parameters' current values through their attachments (x first); moves nothing. */
-    virtual void sendInitialUpdate();
+    /** Nothing to push: the dragger never shows parameter values itself. Kept for owners that refresh a binding
+        after rebuilding it. */
+    virtual void sendInitialUpdate() {}
 
     void enableX (bool on) { xEnabled.store (on); }
     void enableY (bool on) { yEnabled.store (on); }
@@ -35,6 +38,9 @@ public:
        normalisation. */
     static float normalisedFor (const juce::RangedAudioParameter& parameter,
                                 const juce::NormalisableRange<float>& range, float portion);
+
+    /** Equal within the larger of the smallest normal float and 2^-23 of the larger magnitude. */
+    static bool approximatelyEqual (float a, float b);
 
 protected:
     Dragger& dragger;
@@ -46,7 +52,6 @@ private:
     // Message thread.
     juce::RangedAudioParameter& xParam;
     juce::RangedAudioParameter& yParam;
-    juce::ParameterAttachment xAttachment, yAttachment;
     juce::NormalisableRange<float> xRange, yRange;
 
     // Any thread: stored by the display, read at each drag event.

@@ -1,23 +1,10 @@
 #include "panel/ResetAttach.h"
 
+#include "panel/DeferredParameterWrite.h"
 #include "parameters/SharedTables.h"
 
 namespace kwpanel
 {
-namespace
-{
-/** One write as a user edit: a complete gesture around a host-notifying set. Message thread. */
-void writeInGesture (juce::RangedAudioParameter* parameter, float normalisedValue)
-{
-    jassert (parameter != nullptr);
-    if (parameter == nullptr)
-        return;
-    parameter->beginChangeGesture();
-    parameter->setValueNotifyingHost (normalisedValue);
-    parameter->endChangeGesture();
-}
-} // namespace
-
 ResetAttach::ResetAttach (size_t band, juce::AudioProcessorValueTreeState& parameters,
                           juce::AudioProcessorValueTreeState& parametersNA)
     : bandIdx (band), parametersRef (parameters), parametersNARef (parametersNA),
@@ -63,11 +50,12 @@ void ResetAttach::carryOut()
     switch (pendingAction.exchange (none))
     {
     case activate:
-        writeInGesture (parametersNARef.getParameter (activeID), 1.0f);
+        DeferredParameterWrite::writeNow (parametersNARef.getParameter (activeID), 1.0f);
         break;
     case reset:
         for (size_t i = 0; i < kResetIDs.size(); ++i)
-            writeInGesture (parametersRef.getParameter (kwp::appendSuffix (kResetIDs[i], bandIdx)), kResetDefaultVs[i]);
+            DeferredParameterWrite::writeNow (parametersRef.getParameter (kwp::appendSuffix (kResetIDs[i], bandIdx)),
+                                              kResetDefaultVs[i]);
         break;
     default:
         break;

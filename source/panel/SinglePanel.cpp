@@ -20,36 +20,19 @@ SinglePanel::SinglePanel (size_t band, juce::AudioProcessorValueTreeState& param
 {
     curvePath.preallocateSpace (ResponseCurve::kCurvePathReserve);
 
-    const auto listen =
-        [this] (juce::AudioProcessorValueTreeState& tree, juce::Array<juce::String>& ids, const juce::String& id)
-    {
-        auto* value = tree.getRawParameterValue (id);
-        jassert (value != nullptr);
-        if (value == nullptr)
-            return;
-        parameterChanged (id, value->load());
-        tree.addParameterListener (id, this);
-        ids.add (id);
-    };
-    listen (parametersNARef, listenedNAIDs, kwstate::selectedBandIdx::ID);
-    listen (parametersNARef, listenedNAIDs, kwp::appendSuffix (kwstate::active::ID, bandIdx));
-    listen (parametersRef, listenedIDs, kwp::appendSuffix (kwp::bypass::ID, bandIdx));
-    listen (parametersRef, listenedIDs, kwp::appendSuffix (kwp::dynamicON::ID, bandIdx));
+    listened.add (parametersNARef, kwstate::selectedBandIdx::ID);
+    listened.add (parametersNARef, kwp::appendSuffix (kwstate::active::ID, bandIdx));
+    listened.add (parametersRef, kwp::appendSuffix (kwp::bypass::ID, bandIdx));
+    listened.add (parametersRef, kwp::appendSuffix (kwp::dynamicON::ID, bandIdx));
     for (const auto* stem : kParaIDs)
-        listen (parametersRef, listenedIDs, kwp::appendSuffix (stem, bandIdx));
+        listened.add (parametersRef, kwp::appendSuffix (stem, bandIdx));
 
     thresholdParameter = parametersRef.getParameter (kwp::appendSuffix (kwp::threshold::ID, bandIdx));
     setInterceptsMouseClicks (false, false);
     updateLook();
 }
 
-SinglePanel::~SinglePanel()
-{
-    for (const auto& id : listenedIDs)
-        parametersRef.removeParameterListener (id, this);
-    for (const auto& id : listenedNAIDs)
-        parametersNARef.removeParameterListener (id, this);
-}
+SinglePanel::~SinglePanel() = default;
 
 void SinglePanel::parameterChanged (const juce::String& id, float value)
 {

@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "gui/UIBase.h"
+#include "panel/ListenedParameters.h"
 #include "panel/ResetAttach.h"
 #include "panel/ResponseCurve.h"
 
@@ -86,7 +87,6 @@ private:
     kwgui::UIBase& uiBase;
     ResetAttach resetAttach;
     Filter &baseFilter, &targetFilter, &mainFilter;
-    juce::Array<juce::String> listenedIDs, listenedNAIDs;
 
     // Any thread: the dB area and the unselected stroke width's base (thickness setting x font size).
     AtomicArea curveBound;
@@ -99,6 +99,7 @@ private:
 
     // Message thread.
     juce::Colour curveColour;
+    ListenedParameters listened{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SinglePanel)
 };

@@ -37,12 +37,14 @@ struct UIFixture
 
 /** A left-button mouse event at `position` (local to `component`), as the desktop would send it. */
 inline juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position,
-                                      juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
+                                      juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier, int clicks = 1)
 {
-    const auto now = juce::Time::getCurrentTime();
+    // Distinct event times: the framework slider drops a wheel event whose time equals the previous one.
+    static juce::int64 tick = 0;
+    const juce::Time now (juce::Time::currentTimeMillis() + ++tick);
     return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, mods,
                              juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component,
-                             now, position, now, 1, false);
+                             now, position, now, clicks, false);
 }
 
 /** Moves the display's real pointer to a screen position and clicks the left button there, as a user would
@@ -90,6 +92,20 @@ struct OnScreenWindow
     }
 
     bool click (juce::Component& target) { return click (target, target.getLocalBounds().getCentre()); }
+
+    /** Moves the display's real pointer to a point of a component in the window (xdotool, as a user's mouse
+        would); the window system reports the crossing and motion to the window. Returns whether xdotool ran. */
+    bool movePointer (juce::Component& target, juce::Point<int> local)
+    {
+        const auto global = target.localPointToGlobal (local);
+        juce::ChildProcess xdotool;
+        if (!xdotool.start (juce::StringArray{"xdotool", "mousemove", "--sync", juce::String (global.x),
+                                              juce::String (global.y)}))
+            return false;
+        const bool ok = xdotool.waitForProcessToFinish (5000) && xdotool.getExitCode() == 0;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        return ok;
+    }
 
     /** The window as it is drawn now. */
     juce::Image snapshot() { return window.createComponentSnapshot (window.getLocalBounds()); }

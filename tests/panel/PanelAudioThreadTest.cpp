@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <thread>
-
-#include "AudioThreadProbe.h"
-#include "PanelTestSupport.h"
-#include "TestSupport.h"
+#include "PanelAudioThreadSupport.h"
 #include "panel/BandButtonPanel.h"
 #include "panel/ControlPanel.h"
 #include "panel/OldRightControlPanel.h"
@@ -12,43 +8,8 @@
 namespace
 {
 using orvane_test::AudioThreadProbe;
-
-struct Counts
-{
-    long systemCalls = 0, locks = 0, allocations = 0;
-};
-
-struct Change
-{
-    const char* id;
-    float from, to;
-    bool na = false;
-};
-
-/** What one host change costs the thread that delivers it, for each change: written on a thread of its own, as a
-    host's automation arrives inside the audio callback, then set back without counting. */
-std::vector<Counts> deliveryCosts (PluginProcessor& p, const std::vector<Change>& changes)
-{
-    std::vector<Counts> costs;
-    for (const auto& c : changes)
-    {
-        auto& parameter = *(c.na ? p.parametersNA : p.parameters).getParameter (c.id);
-        parameter.setValueNotifyingHost (parameter.convertTo0to1 (c.from));
-        orvane_test::runMessages (40);
-        Counts counts;
-        std::thread (
-            [&]
-            {
-                AudioThreadProbe probe;
-                parameter.setValueNotifyingHost (parameter.convertTo0to1 (c.to));
-                counts = {probe.systemCalls(), probe.locks(), probe.allocations()};
-            })
-            .join();
-        costs.push_back (counts);
-        orvane_test::runMessages (40);
-    }
-    return costs;
-}
+using orvane_test::Change;
+using orvane_test::deliveryCosts;
 
 TEST (PanelsOnTheAudioThread, HostChangesCostNothingMoreWithTheBandControlsOpen)
 {
