@@ -27,6 +27,7 @@ const juce::Rectangle<int> kOutputGainBounds{900, 559, 67, 94};
 const juce::Rectangle<int> kMixBounds{817, 559, 67, 94};
 const juce::Rectangle<int> kInfoBounds{8, 66, 22, 22};
 const juce::Rectangle<int> kControlStripBounds{38, 526, 1100, 135};
+const juce::Rectangle<int> kScaleBounds{906, 68, 57, 431};
 const juce::Rectangle<int> kBandSelectorBounds{36, 514, 370, 25};
 // The preset bar is laid out at twice its size and drawn at half (on screen 270, 16.5, 462.5 x 28.5).
 const juce::Rectangle<int> kPresetBarBounds{540, 33, 925, 57};
@@ -70,6 +71,7 @@ MainPanel::MainPanel (PluginProcessor& processor, kwgui::UIBase& base)
       parametersNARef (processor.parametersNA),
       uiBase (base),
       controlPanel (processor, base),
+      scalePanel (processor, base),
       uiSettingPanel (base),
       oldRightControlPanel (processor, base),
       lookaheadSlider ("L. AHEAD", base, kwgui::CompactLinearSliderLookAndFeel::horizontal, Labels{38}),
@@ -97,6 +99,7 @@ MainPanel::MainPanel (PluginProcessor& processor, kwgui::UIBase& base)
 {
     processorRef.controller.isEditorOn.store (true);
 
+    addAndMakeVisible (scalePanel);
     addAndMakeVisible (controlPanel);
     addChildComponent (uiSettingPanel);
 
@@ -298,6 +301,7 @@ void MainPanel::resized()
     mixKnob.setBounds (kMixBounds);
     infoButton.setBounds (kInfoBounds);
     controlPanel.setBounds (kControlStripBounds);
+    scalePanel.setBounds (kScaleBounds);
     bandButtonPanel.setBounds (kBandSelectorBounds);
     presetBox.setTransform (juce::AffineTransform::scale (kPresetBarScale));
     presetBox.setBounds (kPresetBarBounds);

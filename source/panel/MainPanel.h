@@ -23,6 +23,7 @@
 #include "panel/ControlPanel.h"
 #include "panel/CreditsPopup.h"
 #include "panel/OldRightControlPanel.h"
+#include "panel/ScalePanel.h"
 #include "panel/UISettingPanel.h"
 
 namespace kwpanel
@@ -76,6 +77,7 @@ public:
     kwgui::ImageToggleButton& getInfoButton() noexcept { return infoButton; }
     kwgui::TooltipWindow& getTooltipWindow() noexcept { return tooltipWindow; }
     ControlPanel& getControlPanel() noexcept { return controlPanel; }
+    ScalePanel& getScalePanel() noexcept { return scalePanel; }
     OldRightControlPanel& getOldRightControlPanel() noexcept { return oldRightControlPanel; }
     kwgui::CompactLinearSlider& getLookaheadSlider() noexcept { return lookaheadSlider; }
     kwgui::CompactLinearSlider& getRmsSlider() noexcept { return rmsSlider; }
@@ -117,6 +119,7 @@ private:
 
     // Message thread: the panels; the older dynamics panel is bound but never placed.
     ControlPanel controlPanel;
+    ScalePanel scalePanel;
     UISettingPanel uiSettingPanel;
     OldRightControlPanel oldRightControlPanel;
 
