@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what Orvane needs, builds everything (plugin, tests, benchmarks) and runs all tests with ctest,
-# then repeats the tests in an AddressSanitizer + UndefinedBehaviorSanitizer build; with ORVANE_TSAN=1 it also runs
-# the tests that work across threads in a ThreadSanitizer build (about 26 CPU-minutes more on a cold cache).
-# ORVANE_SANITIZE=0 skips the sanitizer passes.
+# then repeats the tests in an AddressSanitizer + UndefinedBehaviorSanitizer build, and runs the tests that work
+# across threads in a ThreadSanitizer build (about 26 CPU-minutes more on a cold cache).
+# ORVANE_SANITIZE=0 skips both sanitizer passes; ORVANE_TSAN=0 skips only the thread sanitizer's.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -50,7 +50,7 @@ if [[ "${ORVANE_SANITIZE:-1}" != "0" ]]; then
     echo "Sanitizer build and tests took $((SECONDS - start)) s"
 fi
 
-if [[ "${ORVANE_SANITIZE:-1}" != "0" && "${ORVANE_TSAN:-0}" == "1" ]]; then
+if [[ "${ORVANE_SANITIZE:-1}" != "0" && "${ORVANE_TSAN:-1}" != "0" ]]; then
     start=$SECONDS
     echo "== ThreadSanitizer build"
     cmake -S "$root" -B "$root/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_TSAN=ON \
