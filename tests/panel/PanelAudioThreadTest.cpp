@@ -4,6 +4,9 @@
 #include "panel/BandButtonPanel.h"
 #include "panel/ControlPanel.h"
 #include "panel/OldRightControlPanel.h"
+#include "panel/SidePanel.h"
+#include "panel/SoloPanel.h"
+#include "panel/SumPanel.h"
 
 namespace
 {
@@ -57,5 +60,43 @@ TEST (PanelsOnTheAudioThread, HostChangesCostNothingMoreWithTheBandControlsOpen)
     EXPECT_EQ (strip.getLeftPanel().getBand(), 2u);
     EXPECT_NEAR (strip.getLeftPanel().getFreqKnob().getSlider().getValue(), 2500.0, 0.05);
     EXPECT_TRUE (strip.getLeftPanel().getBypassButton()->getToggleState());
+}
+
+TEST (PanelsOnTheAudioThread, HostChangesCostNothingMoreWithTheSideSoloAndSumLayersOpen)
+{
+    if (!AudioThreadProbe::isAvailable())
+        GTEST_SKIP() << "system calls are only counted with the C library's own functions";
+
+    orvane_test::ProcessorUIFixture f;
+    auto& p = f.processor;
+    // Every parameter the three layers listen to; a selection change also queues the left band's solo switch-off.
+    const std::vector<Change> changes{
+        {"selected_band_idx", 0.0f, 2.0f, true},
+        {"active02", 0.0f, 1.0f, true},
+        {"dynamic_on02", 0.0f, 1.0f},
+        {"side_Q02", 0.707f, 2.0f},
+        {"bypass03", 1.0f, 0.0f},
+        {"lr_type03", 0.0f, 1.0f},
+    };
+    const auto without = deliveryCosts (p, changes);
+
+    orvane_test::DisplayFilters filters;
+    kwgui::Dragger handle (f.ui);
+    kwpanel::SidePanel side (2, p.parameters, p.parametersNA, f.ui, handle);
+    kwpanel::SoloPanel solo (p.parameters, p.parametersNA, f.ui, p.controller, {}, {});
+    kwpanel::SumPanel sum (p.parameters, f.ui, p.controller, filters.main);
+    const auto with = deliveryCosts (p, changes);
+
+    for (size_t i = 0; i < changes.size(); ++i)
+    {
+        EXPECT_EQ (with[i].systemCalls, without[i].systemCalls) << changes[i].id;
+        EXPECT_EQ (with[i].locks, without[i].locks) << changes[i].id;
+        EXPECT_EQ (with[i].allocations, without[i].allocations) << changes[i].id;
+    }
+    // And the layers heard them.
+    EXPECT_TRUE (side.isSelected && side.isActive && side.isDynamicOn);
+    EXPECT_EQ (solo.getSelectedBandIdx(), 2u);
+    EXPECT_EQ (sum.lrTypes[3].load(), 1);
+    EXPECT_FALSE (sum.isBypassed[3].load());
 }
 } // namespace
