@@ -53,13 +53,7 @@ SidePanel::~SidePanel()
 
 void SidePanel::parameterChanged (const juce::String& id, float value)
 {
-    if (id == kwstate::selectedBandIdx::ID)
-        isSelected.store (static_cast<size_t> (value) == bandIdx);
-    else if (id.startsWith (kwstate::active::ID))
-        isActive.store (value > 0.5f);
-    else if (id.startsWith (kwp::dynamicON::ID))
-        isDynamicOn.store (value > 0.5f);
-    else if (id.startsWith (kwp::sideQ::ID))
+    if (!hearFlag (id, value, bandIdx) && id.startsWith (kwp::sideQ::ID))
     {
         sideQ.store (value);
         toUpdate.store (true);

@@ -7,6 +7,7 @@
 
 #include "gui/Dragger.h"
 #include "gui/UIBase.h"
+#include "panel/BandFlags.h"
 
 namespace kwpanel
 {
@@ -18,7 +19,9 @@ namespace kwpanel
     Threads: parameterChanged on whichever thread changed the parameter (atomics only); updateFrame, paint and
     lookAndFeelChanged on the message thread.
 */
-class SidePanel final : public juce::Component, private juce::AudioProcessorValueTreeState::Listener
+class SidePanel final : public juce::Component,
+                        public BandFlags,
+                        private juce::AudioProcessorValueTreeState::Listener
 {
 public:
     /** Reads the band's current settings, then listens to them. sideDragger is the band's side handle; it must sit
@@ -43,8 +46,8 @@ public:
 
     const size_t bandIdx;
 
-    // Any thread: the band's flags and side-chain Q as last heard; toUpdate marks a Q not yet turned into a width.
-    std::atomic<bool> isDynamicOn{false}, isSelected{false}, isActive{false};
+    // Any thread: the side-chain Q as last heard (the band's flags are BandFlags'); toUpdate marks a Q not yet
+    // turned into a width.
     std::atomic<double> sideQ{0.707};
     std::atomic<bool> toUpdate{false};
 

@@ -37,13 +37,9 @@ SinglePanel::~SinglePanel() = default;
 void SinglePanel::parameterChanged (const juce::String& id, float value)
 {
     using kwdsp::filter::FilterType;
-    if (id == kwstate::selectedBandIdx::ID)
-        isSelected.store (static_cast<size_t> (value) == bandIdx);
-    else if (id.startsWith (kwstate::active::ID))
-        isActive.store (value > 0.5f);
-    else if (id.startsWith (kwp::dynamicON::ID))
-        isDynamicOn.store (value > 0.5f);
-    else if (id.startsWith (kwp::bypass::ID))
+    if (hearFlag (id, value, bandIdx))
+        return;
+    if (id.startsWith (kwp::bypass::ID))
         isBypassed.store (value > 0.5f);
     else if (id.startsWith (kwp::fType::ID))
     {

@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "gui/UIBase.h"
+#include "panel/BandFlags.h"
 #include "panel/ListenedParameters.h"
 #include "panel/ResetAttach.h"
 #include "panel/ResponseCurve.h"
@@ -22,7 +23,9 @@ namespace kwpanel
     Threads: parameter callbacks on whichever thread changed the parameter (they store atomics only); run on the
     display worker; paint, resized and lookAndFeelChanged on the message thread, which never waits for the worker.
 */
-class SinglePanel final : public juce::Component, private juce::AudioProcessorValueTreeState::Listener
+class SinglePanel final : public juce::Component,
+                          public BandFlags,
+                          private juce::AudioProcessorValueTreeState::Listener
 {
 public:
     using Filter = ResponseCurve::Filter;
@@ -65,8 +68,9 @@ public:
 
     const size_t bandIdx;
 
-    // Any thread: the band's flags as last heard, read by the curve panel's frame driver and the worker.
-    std::atomic<bool> isDynamicOn{false}, isSelected{false}, isActive{false}, isBypassed{false};
+    // Any thread: the band's bypass as last heard (its other flags are BandFlags'), read by the curve panel's frame
+    // driver and the worker.
+    std::atomic<bool> isBypassed{false};
     // Any thread: the display's gain limit in dB (6, 12 or 30), written by the curve panel.
     std::atomic<float> maximumDB{0.0f};
     // Any thread: paint does nothing while set; cleared by the first response refresh, set by the frame driver.

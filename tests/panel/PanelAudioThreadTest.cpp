@@ -14,13 +14,33 @@ using orvane_test::AudioThreadProbe;
 using orvane_test::Change;
 using orvane_test::deliveryCosts;
 
-TEST (PanelsOnTheAudioThread, HostChangesCostNothingMoreWithTheBandControlsOpen)
+void expectSameCosts (const std::vector<Change>& changes, const std::vector<Counts>& with,
+                      const std::vector<Counts>& without)
 {
-    if (!AudioThreadProbe::isAvailable())
-        GTEST_SKIP() << "system calls are only counted with the C library's own functions";
+    for (size_t i = 0; i < changes.size(); ++i)
+    {
+        EXPECT_EQ (with[i].systemCalls, without[i].systemCalls) << changes[i].id;
+        EXPECT_EQ (with[i].locks, without[i].locks) << changes[i].id;
+        EXPECT_EQ (with[i].allocations, without[i].allocations) << changes[i].id;
+    }
+}
+
+/** A processor and its interface state; skips where the probe cannot count system calls. */
+class PanelsOnTheAudioThread : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!AudioThreadProbe::isAvailable())
+            GTEST_SKIP() << "system calls are only counted with the C library's own functions";
+    }
 
     orvane_test::ProcessorUIFixture f;
-    auto& p = f.processor;
+    PluginProcessor& p = f.processor;
+};
+
+TEST_F (PanelsOnTheAudioThread, HostChangesCostNothingMoreWithTheBandControlsOpen)
+{
     // Every parameter the strip, its halves, the pitch label, the band row and the older panel listen to or show.
     const std::vector<Change> changes{
         {"selected_band_idx", 0.0f, 2.0f, true},
@@ -49,12 +69,7 @@ TEST (PanelsOnTheAudioThread, HostChangesCostNothingMoreWithTheBandControlsOpen)
     orvane_test::runMessages (60);
     const auto with = deliveryCosts (p, changes);
 
-    for (size_t i = 0; i < changes.size(); ++i)
-    {
-        EXPECT_EQ (with[i].systemCalls, without[i].systemCalls) << changes[i].id;
-        EXPECT_EQ (with[i].locks, without[i].locks) << changes[i].id;
-        EXPECT_EQ (with[i].allocations, without[i].allocations) << changes[i].id;
-    }
+    expectSameCosts (changes, with, without);
 
     // And the controls did follow once the message thread ran.
     EXPECT_EQ (strip.getLeftPanel().getBand(), 2u);
@@ -62,13 +77,8 @@ TEST (PanelsOnTheAudioThread, HostChangesCostNothingMoreWithTheBandControlsOpen)
     EXPECT_TRUE (strip.getLeftPanel().getBypassButton()->getToggleState());
 }
 
-TEST (PanelsOnTheAudioThread, HostChangesCostNothingMoreWithTheSideSoloAndSumLayersOpen)
+TEST_F (PanelsOnTheAudioThread, HostChangesCostNothingMoreWithTheSideSoloAndSumLayersOpen)
 {
-    if (!AudioThreadProbe::isAvailable())
-        GTEST_SKIP() << "system calls are only counted with the C library's own functions";
-
-    orvane_test::ProcessorUIFixture f;
-    auto& p = f.processor;
     // Every parameter the three layers listen to; a selection change also queues the left band's solo switch-off.
     const std::vector<Change> changes{
         {"selected_band_idx", 0.0f, 2.0f, true},
@@ -87,12 +97,7 @@ TEST (PanelsOnTheAudioThread, HostChangesCostNothingMoreWithTheSideSoloAndSumLay
     kwpanel::SumPanel sum (p.parameters, f.ui, p.controller, filters.main);
     const auto with = deliveryCosts (p, changes);
 
-    for (size_t i = 0; i < changes.size(); ++i)
-    {
-        EXPECT_EQ (with[i].systemCalls, without[i].systemCalls) << changes[i].id;
-        EXPECT_EQ (with[i].locks, without[i].locks) << changes[i].id;
-        EXPECT_EQ (with[i].allocations, without[i].allocations) << changes[i].id;
-    }
+    expectSameCosts (changes, with, without);
     // And the layers heard them.
     EXPECT_TRUE (side.isSelected && side.isActive && side.isDynamicOn);
     EXPECT_EQ (solo.getSelectedBandIdx(), 2u);

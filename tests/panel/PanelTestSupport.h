@@ -6,6 +6,7 @@
 #include "panel/ResponseCurve.h"
 
 #include <array>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -44,6 +45,30 @@ struct DisplayFilters
 
     std::array<kwpanel::ResponseCurve::Filter, 8> base, target, main;
 };
+
+/** Where a display layer of the design size (860 x 440) puts frequencies and levels: 10 Hz at the left edge and
+    22 kHz at the right on a log axis; levels in an area one font size in from the top and bottom edges, 0 dB on
+    its centre and +/- the maximum on its edges. */
+namespace display
+{
+inline constexpr float kWidth = 860.0f, kHeight = 440.0f;
+inline constexpr float kAreaTop = kDesignFontSize, kAreaHeight = kHeight - 2.0f * kDesignFontSize;
+inline constexpr float kCentreY = kAreaTop + kAreaHeight / 2.0f;
+
+inline float xOfHz (double hz)
+{
+    return kWidth * static_cast<float> (std::log (hz / 10.0) / std::log (2200.0));
+}
+inline float yOfDb (double dB, double maximum)
+{
+    return kCentreY - static_cast<float> (dB / maximum) * kAreaHeight / 2.0f;
+}
+/** Half the bandwidth of a band pass of quality q (asinh (0.5 / q) in natural-log units) in pixels on the axis. */
+inline float halfBandwidth (double q)
+{
+    return kWidth * static_cast<float> (std::asinh (0.5 / q) / std::log (2200.0));
+}
+} // namespace display
 
 /** Names the two renderer branches of a test parameterised on `isHardwareRenderer`. */
 inline std::string rendererName (const ::testing::TestParamInfo<bool>& info)

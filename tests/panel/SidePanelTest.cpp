@@ -4,6 +4,7 @@
 #include <cmath>
 
 using namespace orvane_test;
+using orvane_test::display::halfBandwidth;
 using kwpanel::SidePanel;
 
 namespace
@@ -25,9 +26,6 @@ struct SideRig : ProcessorUIFixture
         side = std::make_unique<SidePanel> (2, processor.parameters, processor.parametersNA, ui, handle);
         side->setSize (kWidth, kHeight);
     }
-
-    /** Half the band-pass's bandwidth (asinh (0.5 / Q) in natural-log units) on the 10 Hz to 22 kHz axis. */
-    static float expectedHalfWidth (double q) { return (float)(kWidth * std::asinh (0.5 / q) / std::log (2200.0)); }
 
     /** The side Q whose bar has the given half width, as the parameter stores it. */
     float setHalfWidth (float pixels)
@@ -80,7 +78,7 @@ TEST (SidePanel, BarWidthFollowsTheSideQOnTheFirstShownFrame)
     SideRig rig;
     rig.side->updateFrame();
     EXPECT_NEAR (rig.side->getHalfWidth(), 73.59f, 0.01f) << "Q 0.707 on 860 px";
-    EXPECT_NEAR (rig.side->getHalfWidth(), SideRig::expectedHalfWidth (0.707), 0.01f);
+    EXPECT_NEAR (rig.side->getHalfWidth(), halfBandwidth (0.707), 0.01f);
 
     // A change heard while hidden waits for the next frame in which the bar shows.
     rig.set ("selected_band_idx", 4.0f);
@@ -89,12 +87,12 @@ TEST (SidePanel, BarWidthFollowsTheSideQOnTheFirstShownFrame)
     EXPECT_NEAR (rig.side->getHalfWidth(), 73.59f, 0.01f);
     rig.set ("selected_band_idx", 2.0f);
     rig.side->updateFrame();
-    EXPECT_NEAR (rig.side->getHalfWidth(), SideRig::expectedHalfWidth (2.0), 0.01f);
+    EXPECT_NEAR (rig.side->getHalfWidth(), halfBandwidth (2.0), 0.01f);
 
     // From a host's thread the listener only stores; the frame picks it up.
     onOtherThread ([&] { rig.set ("side_Q02", 0.5f); });
     rig.side->updateFrame();
-    EXPECT_NEAR (rig.side->getHalfWidth(), SideRig::expectedHalfWidth (0.5), 0.01f);
+    EXPECT_NEAR (rig.side->getHalfWidth(), halfBandwidth (0.5), 0.01f);
 }
 
 TEST (SidePanel, BarLeavesAGapAroundTheHandle)
@@ -113,7 +111,7 @@ TEST (SidePanel, BarLeavesAGapAroundTheHandle)
         SCOPED_TRACE (c.name);
         const auto q = rig.setHalfWidth (c.halfWidth);
         rig.side->updateFrame();
-        const auto h = SideRig::expectedHalfWidth (q);
+        const auto h = halfBandwidth (q);
         ASSERT_NEAR (rig.side->getHalfWidth(), h, 0.01f);
 
         const auto picture = paintComponent (*rig.side);

@@ -4,24 +4,11 @@
 #include <cmath>
 
 using namespace orvane_test;
+using namespace orvane_test::display;
 using kwpanel::SinglePanel;
 
 namespace
 {
-constexpr float kWidth = 860.0f, kHeight = 440.0f;
-// The level area of an 860 x 440 layer: one font size in from the top and bottom edges.
-constexpr float kAreaTop = kDesignFontSize, kAreaHeight = kHeight - 2.0f * kDesignFontSize;
-constexpr float kCentreY = kAreaTop + kAreaHeight / 2.0f;
-
-float xOfHz (double hz)
-{
-    return kWidth * static_cast<float> (std::log (hz / 10.0) / std::log (2200.0));
-}
-float yOfDb (double dB, double maximum)
-{
-    return kCentreY - static_cast<float> (dB / maximum) * kAreaHeight / 2.0f;
-}
-
 std::vector<juce::Point<float>> pointsOf (const juce::Path& path)
 {
     std::vector<juce::Point<float>> points;

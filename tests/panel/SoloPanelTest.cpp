@@ -1,9 +1,8 @@
 #include "panel/PanelTestSupport.h"
 #include "panel/SoloPanel.h"
 
-#include <cmath>
-
 using namespace orvane_test;
+using orvane_test::display::halfBandwidth;
 using kwpanel::SoloPanel;
 
 namespace
@@ -74,12 +73,6 @@ std::vector<std::string> switchOffEvents (size_t band)
             events.push_back (event + id);
     }
     return events;
-}
-
-/** Half the solo band pass's bandwidth in pixels on the 10 Hz to 22 kHz axis of an 860-pixel area. */
-float halfBandwidth (double q)
-{
-    return (float)(kWidth * std::asinh (0.5 / q) / std::log (2200.0));
 }
 } // namespace
 

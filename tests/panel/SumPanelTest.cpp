@@ -2,23 +2,12 @@
 #include "panel/SinglePanel.h"
 #include "panel/SumPanel.h"
 
-#include <cmath>
-
 using namespace orvane_test;
+using namespace orvane_test::display;
 using kwpanel::SumPanel;
 
 namespace
 {
-constexpr int kWidth = 860, kHeight = 440;
-// The level area of an 860 x 440 layer: one font size in from the top and bottom edges.
-constexpr float kAreaTop = kDesignFontSize, kAreaHeight = kHeight - 2.0f * kDesignFontSize;
-constexpr float kCentreY = kAreaTop + kAreaHeight / 2.0f;
-
-float yOfDb (double dB, double maximum)
-{
-    return kCentreY - static_cast<float> (dB / maximum) * kAreaHeight / 2.0f;
-}
-
 enum Mode
 {
     stereo,
@@ -38,12 +27,12 @@ struct SumRig : ProcessorUIFixture
         for (size_t b = 0; b < 8; ++b)
             set (kwp::appendSuffix ("bypass", b), 1.0f);
         sum = std::make_unique<SumPanel> (processor.parameters, ui, processor.controller, filters.main);
-        sum->setBounds (0, 0, kWidth, kHeight);
+        sum->setBounds (0, 0, (int)kWidth, (int)kHeight);
         for (size_t b = 0; b < 8; ++b)
         {
             singles[b] = std::make_unique<kwpanel::SinglePanel> (b, processor.parameters, processor.parametersNA, ui,
                                                                  filters.base[b], filters.target[b], filters.main[b]);
-            singles[b]->setBounds (0, 0, kWidth, kHeight);
+            singles[b]->setBounds (0, 0, (int)kWidth, (int)kHeight);
         }
         setMaximum (12.0f);
     }
@@ -170,7 +159,7 @@ TEST (SumPanel, RangeChangeKeepsTheCentre)
     EXPECT_NEAR (peak.getY(), 14.288f, 0.01f) << "+30 dB at the top of the level area";
     EXPECT_NEAR (peak.getBottom(), 220.0f, 0.1f) << "the peaks' skirts at the ends are a hundredth of a dB";
     EXPECT_NEAR (peak.getX(), 0.0f, 1e-3f);
-    EXPECT_NEAR (peak.getRight(), (float)kWidth, 1e-3f);
+    EXPECT_NEAR (peak.getRight(), kWidth, 1e-3f);
     const auto flat = rig.sum->getShownCurve (right).getBounds();
     EXPECT_NEAR (flat.getY(), 220.0f, 1e-3f);
     EXPECT_NEAR (flat.getBottom(), 220.0f, 1e-3f);
