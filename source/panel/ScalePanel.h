@@ -25,8 +25,7 @@ class ScalePanel final : public juce::Component, public juce::SettableTooltipCli
 {
 public:
     /** Heights of the five label rows as fractions of the label area. */
-    static constexpr std::array<float, 5> kScaleDBs{1.0f / 6.0f, 2.0f / 6.0f, 3.0f / 6.0f, 4.0f / 6.0f,
-                                                    5.0f / 6.0f};
+    static constexpr std::array<float, 5> kScaleDBs{1.0f / 6.0f, 2.0f / 6.0f, 3.0f / 6.0f, 4.0f / 6.0f, 5.0f / 6.0f};
     /** The boxes are never taller than this. */
     static constexpr int kBoxHeight = 18;
     /** Analyzer labels below this level are left out: the strip is too short to read them. */

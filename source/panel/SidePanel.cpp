@@ -17,10 +17,8 @@ constexpr int kGapLeft = 7, kGapRight = 9;
 } // namespace
 
 SidePanel::SidePanel (size_t band, juce::AudioProcessorValueTreeState& parameters,
-                      juce::AudioProcessorValueTreeState& parametersNA, kwgui::UIBase& base,
-                      kwgui::Dragger& dragger)
-    : bandIdx (band), parametersRef (parameters), parametersNARef (parametersNA), uiBase (base),
-      sideDragger (dragger)
+                      juce::AudioProcessorValueTreeState& parametersNA, kwgui::UIBase& base, kwgui::Dragger& dragger)
+    : bandIdx (band), parametersRef (parameters), parametersNARef (parametersNA), uiBase (base), sideDragger (dragger)
 {
     setInterceptsMouseClicks (false, false);
     const auto dynamicID = kwp::appendSuffix (kwp::dynamicON::ID, bandIdx);
@@ -85,8 +83,8 @@ void SidePanel::paint (juce::Graphics& g)
         return;
 
     const auto cx = sideDragger.getShownButtonPos().x;
-    g.setGradientFill (juce::ColourGradient (regionColour, cx, 0.0f, juce::Colours::transparentBlack, cx,
-                                             kFadeHeight, false));
+    g.setGradientFill (
+        juce::ColourGradient (regionColour, cx, 0.0f, juce::Colours::transparentBlack, cx, kFadeHeight, false));
     const juce::Rectangle<float> bar (cx - h, 0.0f, 2.0f * h, kBarHeight);
     const auto fillClipped = [&] (juce::Rectangle<int> clip)
     {

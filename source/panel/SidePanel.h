@@ -19,9 +19,7 @@ namespace kwpanel
     Threads: parameterChanged on whichever thread changed the parameter (atomics only); updateFrame, paint and
     lookAndFeelChanged on the message thread.
 */
-class SidePanel final : public juce::Component,
-                        public BandFlags,
-                        private juce::AudioProcessorValueTreeState::Listener
+class SidePanel final : public juce::Component, public BandFlags, private juce::AudioProcessorValueTreeState::Listener
 {
 public:
     /** Reads the band's current settings, then listens to them. sideDragger is the band's side handle; it must sit

@@ -23,9 +23,7 @@ namespace kwpanel
     Threads: parameter callbacks on whichever thread changed the parameter (they store atomics only); run on the
     display worker; paint, resized and lookAndFeelChanged on the message thread, which never waits for the worker.
 */
-class SinglePanel final : public juce::Component,
-                          public BandFlags,
-                          private juce::AudioProcessorValueTreeState::Listener
+class SinglePanel final : public juce::Component, public BandFlags, private juce::AudioProcessorValueTreeState::Listener
 {
 public:
     using Filter = ResponseCurve::Filter;

@@ -16,9 +16,9 @@ constexpr float kCentreTolerance = 0.001f;
 constexpr double kQTolerance = 0.001;
 } // namespace
 
-SoloPanel::SoloPanel (juce::AudioProcessorValueTreeState& parameters,
-                      juce::AudioProcessorValueTreeState& parametersNA, kwgui::UIBase& base,
-                      kwp::Controller<double>& controller, const Handles& mains, const Handles& sides)
+SoloPanel::SoloPanel (juce::AudioProcessorValueTreeState& parameters, juce::AudioProcessorValueTreeState& parametersNA,
+                      kwgui::UIBase& base, kwp::Controller<double>& controller, const Handles& mains,
+                      const Handles& sides)
     : parametersRef (parameters), parametersNARef (parametersNA), uiBase (base), controllerRef (controller),
       mainHandles (mains), sideHandles (sides)
 {

@@ -36,9 +36,9 @@ TEST (ScalePanel, LabelsFollowBothRangesFromAnyThread)
         Labels labels;
     };
     // Two thirds and one third of the range above and below 0 dB.
-    for (const auto& c : {CurveCase{2, 30.0f, {"20", "10", "0", "-10", "-20"}},
-                          CurveCase{0, 6.0f, {"4", "2", "0", "-2", "-4"}},
-                          CurveCase{1, 12.0f, {"8", "4", "0", "-4", "-8"}}})
+    for (const auto& c :
+         {CurveCase{2, 30.0f, {"20", "10", "0", "-10", "-20"}}, CurveCase{0, 6.0f, {"4", "2", "0", "-2", "-4"}},
+          CurveCase{1, 12.0f, {"8", "4", "0", "-4", "-8"}}})
     {
         setPlain (rig.processor.parametersNA, "maximum_db", (float)c.choice);
         EXPECT_EQ (rig.scale.getTopBox().getBox().getSelectedItemIndex(), c.choice);
@@ -121,9 +121,9 @@ TEST (ScalePanel, PictureRowsAndColours)
     const auto background = rig.ui.colours[1];
     const auto picture = orvane_test::paintComponent (rig.scale, background);
     orvane_test::savePng (picture, "scale_panel");
-    orvane_test::savePng (picture.rescaled (picture.getWidth() * 3, picture.getHeight() * 3,
-                                            juce::Graphics::lowResamplingQuality),
-                          "scale_panel_x3");
+    orvane_test::savePng (
+        picture.rescaled (picture.getWidth() * 3, picture.getHeight() * 3, juce::Graphics::lowResamplingQuality),
+        "scale_panel_x3");
 
     // Row tops for a 431-high strip at the design font size f: 1.02 * p * (431 - 2f) - 1, p = 1/6 ... 5/6; each
     // label is 1.5 f high and its text centred in it.

@@ -4,8 +4,8 @@
 #include <cmath>
 
 using namespace orvane_test;
-using orvane_test::display::halfBandwidth;
 using kwpanel::SidePanel;
+using orvane_test::display::halfBandwidth;
 
 namespace
 {
@@ -105,8 +105,8 @@ TEST (SidePanel, BarLeavesAGapAroundTheHandle)
         bool left, right;
     };
     // The bar runs from cx - h to cx - 7 and from cx + 9 to cx + h.
-    for (const auto& c : {Case{"wide", 73.59f, true, true}, Case{"9 px", 8.95f, true, false},
-                          Case{"7 px", 6.95f, false, false}})
+    for (const auto& c :
+         {Case{"wide", 73.59f, true, true}, Case{"9 px", 8.95f, true, false}, Case{"7 px", 6.95f, false, false}})
     {
         SCOPED_TRACE (c.name);
         const auto q = rig.setHalfWidth (c.halfWidth);
@@ -125,9 +125,7 @@ TEST (SidePanel, BarLeavesAGapAroundTheHandle)
         const auto leftOf = [&] (float x)
         { return std::count_if (columns.begin(), columns.end(), [x] (int col) { return col < x; }); };
         const auto inside = [&] (float from, float to)
-        {
-            return std::count_if (columns.begin(), columns.end(), [=] (int col) { return col >= from && col < to; });
-        };
+        { return std::count_if (columns.begin(), columns.end(), [=] (int col) { return col >= from && col < to; }); };
         EXPECT_EQ (leftOf (kHandleX - h - 1.0f), 0) << "nothing left of the bar";
         EXPECT_EQ (inside (kHandleX - 7.0f, kHandleX + 9.0f), 0) << "the gap around the handle";
         EXPECT_EQ (inside (kHandleX + h + 1.0f, (float)kWidth), 0) << "nothing right of the bar";

@@ -2,8 +2,8 @@
 #include "panel/SoloPanel.h"
 
 using namespace orvane_test;
-using orvane_test::display::halfBandwidth;
 using kwpanel::SoloPanel;
+using orvane_test::display::halfBandwidth;
 
 namespace
 {
