@@ -18,36 +18,17 @@ constexpr int kGapLeft = 7, kGapRight = 9;
 
 SidePanel::SidePanel (size_t band, juce::AudioProcessorValueTreeState& parameters,
                       juce::AudioProcessorValueTreeState& parametersNA, kwgui::UIBase& base, kwgui::Dragger& dragger)
-    : bandIdx (band), parametersRef (parameters), parametersNARef (parametersNA), uiBase (base), sideDragger (dragger)
+    : bandIdx (band), uiBase (base), sideDragger (dragger)
 {
     setInterceptsMouseClicks (false, false);
-    const auto dynamicID = kwp::appendSuffix (kwp::dynamicON::ID, bandIdx);
-    const auto sideQID = kwp::appendSuffix (kwp::sideQ::ID, bandIdx);
-    const auto activeID = kwstate::appendSuffix (kwstate::active::ID, bandIdx);
-
-    const auto hear = [this] (juce::AudioProcessorValueTreeState& tree, const juce::String& id)
-    {
-        if (auto* value = tree.getRawParameterValue (id))
-            parameterChanged (id, value->load());
-    };
-    hear (parametersRef, dynamicID);
-    hear (parametersRef, sideQID);
-    hear (parametersNARef, kwstate::selectedBandIdx::ID);
-    hear (parametersNARef, activeID);
-    parametersRef.addParameterListener (dynamicID, this);
-    parametersRef.addParameterListener (sideQID, this);
-    parametersNARef.addParameterListener (kwstate::selectedBandIdx::ID, this);
-    parametersNARef.addParameterListener (activeID, this);
+    listened.add (parameters, kwp::appendSuffix (kwp::dynamicON::ID, bandIdx));
+    listened.add (parameters, kwp::appendSuffix (kwp::sideQ::ID, bandIdx));
+    listened.add (parametersNA, kwstate::selectedBandIdx::ID);
+    listened.add (parametersNA, kwstate::appendSuffix (kwstate::active::ID, bandIdx));
     regionColour = uiBase.getColourMap1Colour (bandIdx);
 }
 
-SidePanel::~SidePanel()
-{
-    parametersRef.removeParameterListener (kwp::appendSuffix (kwp::dynamicON::ID, bandIdx), this);
-    parametersRef.removeParameterListener (kwp::appendSuffix (kwp::sideQ::ID, bandIdx), this);
-    parametersNARef.removeParameterListener (kwstate::selectedBandIdx::ID, this);
-    parametersNARef.removeParameterListener (kwstate::appendSuffix (kwstate::active::ID, bandIdx), this);
-}
+SidePanel::~SidePanel() = default;
 
 void SidePanel::parameterChanged (const juce::String& id, float value)
 {

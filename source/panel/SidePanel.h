@@ -8,6 +8,7 @@
 #include "gui/Dragger.h"
 #include "gui/UIBase.h"
 #include "panel/BandFlags.h"
+#include "panel/ListenedParameters.h"
 
 namespace kwpanel
 {
@@ -52,14 +53,13 @@ public:
 private:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
-    juce::AudioProcessorValueTreeState& parametersRef;
-    juce::AudioProcessorValueTreeState& parametersNARef;
     kwgui::UIBase& uiBase;
     kwgui::Dragger& sideDragger;
 
     // Message thread.
     juce::Colour regionColour;
     float halfWidth{0.0f};
+    ListenedParameters listened{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SidePanel)
 };

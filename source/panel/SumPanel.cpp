@@ -19,8 +19,7 @@ bool isMode (int mode) noexcept
 
 SumPanel::SumPanel (juce::AudioProcessorValueTreeState& parameters, kwgui::UIBase& base,
                     kwp::Controller<double>& controller, std::array<Filter, 8>& mainFilters)
-    : sumDBs (ws.size(), 0.0), parametersRef (parameters), uiBase (base), controllerRef (controller),
-      mainFiltersRef (mainFilters)
+    : sumDBs (ws.size(), 0.0), uiBase (base), controllerRef (controller), mainFiltersRef (mainFilters)
 {
     setInterceptsMouseClicks (false, false);
     for (auto& path : curvePaths)
@@ -28,21 +27,11 @@ SumPanel::SumPanel (juce::AudioProcessorValueTreeState& parameters, kwgui::UIBas
 
     for (size_t band = 0; band < kNumBands; ++band)
         for (const auto* stem : kStems)
-        {
-            const juce::String id (kwp::appendSuffix (stem, band));
-            if (auto* value = parametersRef.getRawParameterValue (id))
-                parameterChanged (id, value->load());
-            parametersRef.addParameterListener (id, this);
-        }
+            listened.add (parameters, kwp::appendSuffix (stem, band));
     updateLook();
 }
 
-SumPanel::~SumPanel()
-{
-    for (size_t band = 0; band < kNumBands; ++band)
-        for (const auto* stem : kStems)
-            parametersRef.removeParameterListener (kwp::appendSuffix (stem, band), this);
-}
+SumPanel::~SumPanel() = default;
 
 void SumPanel::parameterChanged (const juce::String& id, float value)
 {

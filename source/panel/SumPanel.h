@@ -9,6 +9,7 @@
 
 #include "engine/Controller.h"
 #include "gui/UIBase.h"
+#include "panel/ListenedParameters.h"
 #include "panel/ResponseCurve.h"
 
 namespace kwpanel
@@ -67,7 +68,6 @@ private:
     std::array<juce::Path, kNumModes> recentCurvePaths;
     mutable std::array<juce::SpinLock, kNumModes> pathLocks;
 
-    juce::AudioProcessorValueTreeState& parametersRef;
     kwgui::UIBase& uiBase;
     kwp::Controller<double>& controllerRef;
     std::array<Filter, 8>& mainFiltersRef;
@@ -78,6 +78,7 @@ private:
 
     // Message thread.
     std::array<juce::Colour, kNumModes> curveColours;
+    ListenedParameters listened{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SumPanel)
 };

@@ -45,10 +45,5 @@ TEST (DisplayOnTheAudioThread, HostChangesCostNothingMoreWithTheDisplayOpen)
     h.settle();
     const auto with = deliveryCosts (h.processor, changes);
 
-    for (size_t i = 0; i < changes.size(); ++i)
-    {
-        EXPECT_EQ (with[i].systemCalls, without[i].systemCalls) << changes[i].id;
-        EXPECT_EQ (with[i].locks, without[i].locks) << changes[i].id;
-        EXPECT_EQ (with[i].allocations, without[i].allocations) << changes[i].id;
-    }
+    expectSameCosts (changes, with, without);
 }

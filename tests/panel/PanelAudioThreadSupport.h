@@ -45,4 +45,16 @@ inline std::vector<Counts> deliveryCosts (PluginProcessor& p, const std::vector<
     }
     return costs;
 }
+
+/** Each change cost the delivering thread as much with the panels open as without them. */
+inline void expectSameCosts (const std::vector<Change>& changes, const std::vector<Counts>& with,
+                             const std::vector<Counts>& without)
+{
+    for (size_t i = 0; i < changes.size(); ++i)
+    {
+        EXPECT_EQ (with[i].systemCalls, without[i].systemCalls) << changes[i].id;
+        EXPECT_EQ (with[i].locks, without[i].locks) << changes[i].id;
+        EXPECT_EQ (with[i].allocations, without[i].allocations) << changes[i].id;
+    }
+}
 } // namespace orvane_test

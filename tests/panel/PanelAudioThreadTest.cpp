@@ -13,17 +13,7 @@ namespace
 using orvane_test::AudioThreadProbe;
 using orvane_test::Change;
 using orvane_test::deliveryCosts;
-
-void expectSameCosts (const std::vector<Change>& changes, const std::vector<Counts>& with,
-                      const std::vector<Counts>& without)
-{
-    for (size_t i = 0; i < changes.size(); ++i)
-    {
-        EXPECT_EQ (with[i].systemCalls, without[i].systemCalls) << changes[i].id;
-        EXPECT_EQ (with[i].locks, without[i].locks) << changes[i].id;
-        EXPECT_EQ (with[i].allocations, without[i].allocations) << changes[i].id;
-    }
-}
+using orvane_test::expectSameCosts;
 
 /** A processor and its interface state; skips where the probe cannot count system calls. */
 class PanelsOnTheAudioThread : public ::testing::Test
