@@ -14,7 +14,7 @@ ConflictPanel::ConflictPanel (kwdsp::analyzer::ConflictAnalyzer<double>& a, kwgu
 
 ConflictPanel::~ConflictPanel()
 {
-    analyzer.stopThread (-1);
+    analyzer.stopThread (kwdsp::analyzer::ConflictAnalyzer<double>::kStopTimeoutMs);
 }
 
 void ConflictPanel::resized()

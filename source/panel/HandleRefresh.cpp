@@ -85,6 +85,19 @@ void HandleRefresh::rebuildMainAttachment (FilterButtonPanel& band)
     attach.sendInitialUpdate();
 }
 
+void HandleRefresh::bindTargetHandle (FilterButtonPanel& band)
+{
+    // The new binding exists before the old one goes.
+    auto attach = std::make_unique<kwgui::DraggerParameterAttach> (
+        parameterOf (band, kwp::freq::ID), FilterButtonPanel::kFreqRange, parameterOf (band, kwp::targetGain::ID),
+        yRangeOf (band), band.targetDragger);
+    attach->enableX (true);
+    attach->enableY (true);
+    attach->sendInitialUpdate();
+    band.targetAttach = std::move (attach);
+    band.targetDragger.setVisible (true);
+}
+
 void HandleRefresh::rebuildDynamicAttachments (FilterButtonPanel& band)
 {
     const bool dynamic = band.isDynamicOn.load(), selected = band.isSelected.load(), active = band.isActive.load();
@@ -92,14 +105,7 @@ void HandleRefresh::rebuildDynamicAttachments (FilterButtonPanel& band)
 
     if (isGainType (band.fType.load()) && dynamic && selected && active)
     {
-        band.targetAttach.reset();
-        band.targetAttach = std::make_unique<kwgui::DraggerParameterAttach> (
-            parameterOf (band, kwp::freq::ID), FilterButtonPanel::kFreqRange, parameterOf (band, kwp::targetGain::ID),
-            yRange, band.targetDragger);
-        band.targetAttach->enableX (true);
-        band.targetAttach->enableY (true);
-        band.targetAttach->sendInitialUpdate();
-        band.targetDragger.setVisible (true);
+        bindTargetHandle (band);
     }
     else if (!dynamic)
     {

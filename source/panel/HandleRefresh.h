@@ -45,6 +45,10 @@ public:
     /** The band whose pop-up and link switch were placed last (9 before the first frame). */
     size_t getLastSelectedBandIdx() const noexcept { return lastSelectedBandIdx; }
 
+    /** Binds the band's target handle afresh to its "freq" and "target_gain" (the vertical range from the band's
+        display maximum) and shows it. Message thread. */
+    static void bindTargetHandle (FilterButtonPanel& band);
+
     /** Moves a handle's button to `centre` unless it is within 0.1 px there already; returns whether it moved. */
     static bool moveHandle (kwgui::Dragger& dragger, juce::Point<float> centre);
 

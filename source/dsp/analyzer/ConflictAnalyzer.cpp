@@ -31,7 +31,7 @@ ConflictAnalyzer<FloatType>::~ConflictAnalyzer()
 {
     cancelPendingUpdate();
     if (isThreadRunning())
-        stopThread (-1);
+        stopThread (kStopTimeoutMs);
 }
 
 template <typename FloatType>

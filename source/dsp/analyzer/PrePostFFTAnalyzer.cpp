@@ -18,7 +18,7 @@ PrePostFFTAnalyzer<FloatType>::~PrePostFFTAnalyzer()
 {
     cancelPendingUpdate();
     if (isThreadRunning())
-        stopThread (-1);
+        stopThread (kStopTimeoutMs);
 }
 
 template <typename FloatType>
@@ -62,7 +62,7 @@ void PrePostFFTAnalyzer<FloatType>::handleAsyncUpdate()
     }
     else if (isThreadRunning())
     {
-        stopThread (-1);
+        stopThread (kStopTimeoutMs);
     }
 }
 
