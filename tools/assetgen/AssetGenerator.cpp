@@ -8,12 +8,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <png.h>
-
+#include "PngWriter.h"
 #include "gui/CompactLinearSliderArtwork.h"
 
 #include <cmath>
-#include <unordered_map>
 #include <functional>
 #include <iostream>
 #include <vector>
@@ -51,99 +49,6 @@ juce::Font font (float height)
 }
 
 //==============================================================================
-// Flat artwork has few distinct colours, so an indexed PNG (one byte per pixel, maximum compression)
-// is several times smaller than the framework's RGBA writer. When an image has more than 256 colours,
-// low bits are dropped from every channel until it fits; for this artwork that is at most a bit or two
-// of anti-aliased edges.
-void pngWriteToBlock (png_structp png, png_bytep data, png_size_t length)
-{
-    static_cast<juce::MemoryOutputStream*> (png_get_io_ptr (png))->write (data, length);
-}
-
-void pngFlush (png_structp) {}
-
-bool encodeIndexedPng (const juce::Image& image, juce::MemoryBlock& result)
-{
-    const int w = image.getWidth(), h = image.getHeight();
-    std::vector<juce::uint32> argb ((size_t) w * (size_t) h);
-    {
-        const juce::Image::BitmapData bitmap (image, juce::Image::BitmapData::readOnly);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                argb[(size_t) y * (size_t) w + (size_t) x] = bitmap.getPixelColour (x, y).getARGB();
-    }
-
-    std::vector<juce::uint32> colours;
-    std::vector<png_byte> indices (argb.size());
-    for (juce::uint32 dropMask = 0xffffffffu; ; dropMask <<= 1)
-    {
-        const auto channelMask = (dropMask & 0xffu) * 0x01010101u;
-        std::unordered_map<juce::uint32, png_byte> lookup;
-        colours.clear();
-        bool fits = true;
-        for (size_t i = 0; i < argb.size() && fits; ++i)
-        {
-            auto c = argb[i] & channelMask;
-            if ((c >> 24) == 0)
-                c = 0; // every fully transparent pixel is the same entry
-            auto [it, inserted] = lookup.try_emplace (c, (png_byte) colours.size());
-            if (inserted)
-            {
-                if (colours.size() == 256)
-                    fits = false;
-                else
-                    colours.push_back (c);
-            }
-            indices[i] = it->second;
-        }
-        if (fits)
-            break;
-        if ((dropMask & 0xffu) == 0)
-            return false;
-    }
-
-    juce::MemoryOutputStream stream (result, false);
-    auto* png = png_create_write_struct (PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    auto* info = png != nullptr ? png_create_info_struct (png) : nullptr;
-    if (info == nullptr)
-    {
-        png_destroy_write_struct (&png, nullptr);
-        return false;
-    }
-    if (setjmp (png_jmpbuf (png)))
-    {
-        png_destroy_write_struct (&png, &info);
-        return false;
-    }
-
-    png_set_write_fn (png, &stream, pngWriteToBlock, pngFlush);
-    png_set_compression_level (png, 9);
-    png_set_IHDR (png, info, (png_uint_32) w, (png_uint_32) h, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-
-    std::vector<png_color> paletteEntries;
-    std::vector<png_byte> alphas;
-    bool anyTransparent = false;
-    for (const auto c : colours)
-    {
-        paletteEntries.push_back ({ (png_byte) (c >> 16), (png_byte) (c >> 8), (png_byte) c });
-        alphas.push_back ((png_byte) (c >> 24));
-        anyTransparent = anyTransparent || (c >> 24) != 0xff;
-    }
-    png_set_PLTE (png, info, paletteEntries.data(), (int) paletteEntries.size());
-    if (anyTransparent)
-        png_set_tRNS (png, info, alphas.data(), (int) alphas.size(), nullptr);
-
-    png_write_info (png, info);
-    for (int y = 0; y < h; ++y)
-        png_write_row (png, indices.data() + (size_t) y * (size_t) w);
-    png_write_end (png, info);
-    png_destroy_write_struct (&png, &info);
-    stream.flush();
-    return true;
-}
-
-//==============================================================================
 struct Output
 {
     juce::File folder;
@@ -157,8 +62,13 @@ struct Output
     void png (const juce::String& name, const juce::Image& image)
     {
         juce::MemoryBlock encoded;
-        if (! encodeIndexedPng (image, encoded))
+        if (! assetgen::encodeLosslessPng (image, encoded))
             fail ("cannot encode " + name);
+
+        // What the editor loads must be what was drawn.
+        juce::MemoryInputStream in (encoded, false);
+        if (! assetgen::showsAsDrawn (image, juce::PNGImageFormat().decodeImage (in)))
+            fail (name + " does not decode to the image drawn");
         write (name, encoded);
         written.emplace_back (name, image);
         ++pngCount;
