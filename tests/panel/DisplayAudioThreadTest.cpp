@@ -1,4 +1,5 @@
 #include "PanelAudioThreadSupport.h"
+#include "panel/CurvePanel.h"
 #include "panel/FFTPanel.h"
 #include "panel/HandleLayerTestSupport.h"
 
@@ -46,4 +47,53 @@ TEST (DisplayOnTheAudioThread, HostChangesCostNothingMoreWithTheDisplayOpen)
     const auto with = deliveryCosts (h.processor, changes);
 
     expectSameCosts (changes, with, without);
+}
+
+// The same with the whole display built: its own listeners (selection, range, analyzer floor, gain scale) and
+// every layer's.
+TEST (DisplayOnTheAudioThread, HostChangesCostNothingMoreWithTheWholeDisplayOpen)
+{
+    if (!AudioThreadProbe::isAvailable())
+        GTEST_SKIP() << "system calls are only counted with the C library's own functions";
+
+    const std::vector<Change> changes{
+        {"selected_band_idx", 0.0f, 3.0f, true},
+        {"maximum_db", 1.0f, 2.0f, true},
+        {"minimum_fft_db", 1.0f, 3.0f, true},
+        {"scale", 100.0f, 50.0f},
+        {"gain03", 0.0f, 4.0f},
+        {"lr_type03", 0.0f, 1.0f},
+        {"side_Q03", 0.707f, 2.0f},
+        {"bypass05", 0.0f, 1.0f},
+        {"active06", 0.0f, 1.0f, true},
+    };
+    const auto setUp = [] (ProcessorUIFixture& f)
+    {
+        for (size_t b = 0; b < 6; ++b)
+        {
+            f.set (kwp::appendSuffix ("active", b), 1.0f);
+            f.set (kwp::appendSuffix ("dynamic_on", b), 1.0f);
+        }
+        runMessages (60);
+    };
+
+    ProcessorUIFixture bare;
+    setUp (bare);
+    const auto without = deliveryCosts (bare.processor, changes);
+
+    ProcessorUIFixture f;
+    setUp (f);
+    kwpanel::CurvePanel display (f.processor, f.ui);
+    display.setBounds (0, 0, 860, 440);
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        display.repaintCallBack (1.0 + 0.02 * frame);
+        paintComponent (display);
+        runMessages (40);
+    }
+    const auto with = deliveryCosts (f.processor, changes);
+
+    expectSameCosts (changes, with, without);
+    EXPECT_EQ (display.getSumPanel().maximumDB.load(), 30.0f) << "and the display heard them";
+    EXPECT_EQ (display.getFFTPanel().minimumDB.load(), -120.0f);
 }

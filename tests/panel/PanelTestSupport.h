@@ -24,6 +24,21 @@ struct ProcessorUIFixture
     /** The plain value of a parameter of either tree. */
     float get (const juce::String& id) { return treeOf (id).getRawParameterValue (id)->load(); }
 
+    /** Switches band b on with a 12 dB/oct filter of Q 0.707 of a type, frequency and gain, in a stereo mode
+        ("lr_type" index). */
+    void useBand (size_t b, int type, float freq, float gain, int stereoMode)
+    {
+        const auto band = [b] (const char* stem) { return juce::String (kwp::appendSuffix (stem, b)); };
+        set (band ("active"), 1.0f);
+        set (band ("bypass"), 0.0f);
+        set (band ("f_type"), (float)type);
+        set (band ("slope"), 0.0f);
+        set (band ("freq"), freq);
+        set (band ("gain"), gain);
+        set (band ("Q"), 0.707f);
+        set (band ("lr_type"), (float)stereoMode);
+    }
+
     juce::AudioProcessorValueTreeState& treeOf (const juce::String& id)
     {
         return processor.parameters.getParameter (id) != nullptr ? processor.parameters : processor.parametersNA;

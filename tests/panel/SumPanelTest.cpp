@@ -37,20 +37,6 @@ struct SumRig : ProcessorUIFixture
         setMaximum (12.0f);
     }
 
-    /** Switches a band on with a filter of 12 dB/oct, Q 0.707, in a stereo mode. */
-    void useBand (size_t b, int type, float freq, float gain, Mode mode)
-    {
-        const auto band = [b] (const char* stem) { return kwp::appendSuffix (stem, b); };
-        set (band ("active"), 1.0f);
-        set (band ("bypass"), 0.0f);
-        set (band ("f_type"), (float)type);
-        set (band ("slope"), 0.0f);
-        set (band ("freq"), freq);
-        set (band ("gain"), gain);
-        set (band ("Q"), 0.707f);
-        set (band ("lr_type"), (float)mode);
-    }
-
     void setMaximum (float dB)
     {
         sum->maximumDB = dB;
