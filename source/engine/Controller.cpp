@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "dsp/SampleRate.h"
+#include "dsp/filter/SectionBank.h"
+#include "dsp/filter/SectionPipeline.h"
 #include "parameters/HostParameters.h"
 #include "parameters/ParameterScheme.h"
 
@@ -146,6 +148,7 @@ void Controller<FloatType>::prepare (const juce::dsp::ProcessSpec& spec)
     soloFilter.requestUpdate();
     soloFilter.prepare (subSpec);
 
+    vectorLevel = kwdsp::simd::VectorLevel::active();
     outputGain.prepare (subSpec);
     autoGain.prepare (subSpec);
     for (auto& g : groupGains)
@@ -648,34 +651,100 @@ template <typename FloatType>
 void Controller<FloatType>::processBandsFull (const BandIndexList& bands, juce::AudioBuffer<FloatType>& main,
                                               juce::AudioBuffer<FloatType>& side)
 {
+    // Each band takes its pending changes first; they touch nothing but the band itself.
+    for (const auto i : bands)
+    {
+        filters[i].cacheCurrentValues();
+        filters[i].getMainFilter().processPre (main);
+    }
+
+    // Serial-in-parallel bands run after the parallel sum; a bypassed dynamic band does not run.
+    const auto runsDynamicHere = [this] (size_t i)
+    {
+        auto& band = filters[i];
+        return band.getCurrentDynamicON() && !currentIsBypass[i] && !band.getMainFilter().getIsSerialInParallel();
+    };
+
+    const bool together = std::is_same_v<FloatType, double> && vectorLevel != kwdsp::simd::VectorLevel::portable
+                          && main.getNumChannels() <= 2;
+
+    // The side chains of the dynamic bands, all listening to the same side-chain signal: band passes that run with
+    // fixed coefficients run side by side and hand their output energy to their level detectors.
+    std::array<kwdsp::filter::SectionPipeline::Stage, kBandNum> sideStages{};
+    std::array<size_t, kBandNum> stageOfBand{};
+    std::array<double, kBandNum> sideEnergy{};
+    size_t banked = 0;
+    for (const auto i : bands)
+    {
+        if (!runsDynamicHere (i))
+            continue;
+        filters[i].takeSideChainChanges (side);
+        stageOfBand[i] = kBandNum;
+        if (together && filters[i].sideChainStage (sideStages[banked]))
+            stageOfBand[i] = banked++;
+    }
+    if (banked > 0
+        && !kwdsp::filter::SectionBank::run (vectorLevel, sideStages.data(), banked, side.getArrayOfReadPointers(),
+                                             side.getNumChannels(), side.getNumSamples(), sideEnergy.data()))
+        for (const auto i : bands)
+            stageOfBand[i] = kBandNum;
+    for (const auto i : bands)
+        if (runsDynamicHere (i))
+            filters[i].analyseSideChain (side, stageOfBand[i] < banked ? &sideEnergy[stageOfBand[i]] : nullptr);
+
+    // The main filters in band order. Consecutive bands whose sections run with fixed coefficients on the group's
+    // signal run as one pipeline: the cascade of all of them at once.
+    const auto flush = [&]
+    {
+        if (chainLength > 0
+            && !kwdsp::filter::SectionPipeline::run (vectorLevel, chain.data(), chainLength,
+                                                     main.getArrayOfWritePointers(), main.getNumChannels(),
+                                                     main.getNumSamples()))
+            jassertfalse; // only built on levels that have a pipeline
+        chainLength = 0;
+    };
+    chainLength = 0;
     for (const auto i : bands)
     {
         auto& band = filters[i];
         auto& mainFilter = band.getMainFilter();
-        band.cacheCurrentValues();
-        mainFilter.processPre (main);
-
-        // Serial-in-parallel bands run after the parallel sum; a bypassed dynamic band does not run.
         if (mainFilter.getIsSerialInParallel())
             continue;
         const bool dynamic = band.getCurrentDynamicON();
-        if (!currentIsBypass[i])
+        if (currentIsBypass[i])
         {
             if (dynamic)
-                band.processDynamic (main, side);
-            else if (mainFilter.getIsParallel())
-                mainFilter.template process<false> (mainFilter.getParallelBuffer());
-            else
-                mainFilter.template process<false> (main);
-        }
-        else if (!dynamic)
-        {
+                continue;
             if (mainFilter.getIsParallel())
                 mainFilter.template process<true> (mainFilter.getParallelBuffer());
             else
+            {
+                flush();
                 mainFilter.template process<true> (main);
+            }
+            continue;
         }
+        if (mainFilter.getIsParallel())
+        {
+            // A parallel band works on its own copy; the group's signal is left to the serial passes.
+            if (dynamic)
+                band.processMain (main);
+            else
+                mainFilter.template process<false> (mainFilter.getParallelBuffer());
+            continue;
+        }
+        if (together && mainFilter.runsFixedBiquads())
+        {
+            chainLength += mainFilter.fixedStages (chain.data() + chainLength, 0);
+            continue;
+        }
+        flush();
+        if (dynamic)
+            band.processMain (main);
+        else
+            mainFilter.template process<false> (main);
     }
+    flush();
 }
 
 template <typename FloatType>

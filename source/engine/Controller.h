@@ -18,6 +18,7 @@
 #include "dsp/filter/IIR.h"
 #include "dsp/filter/IIRIdle.h"
 #include "dsp/filter/Ideal.h"
+#include "dsp/filter/SectionPipeline.h"
 #include "dsp/filter/StaticGainCompensation.h"
 #include "dsp/gain/AutoGain.h"
 #include "dsp/gain/SimpleGain.h"
@@ -283,6 +284,13 @@ private:
     using DynamicSettings = std::array<double, 4>;
     std::array<DynamicSettings, kBandNum> pushedDynamics{};
     std::array<std::array<double, 2>, kBandNum> shownDynamics{};
+
+    // Read in prepare: the vector instructions the band processing uses.
+    kwdsp::simd::VectorLevel::Level vectorLevel = kwdsp::simd::VectorLevel::portable;
+
+    // Audio thread: the sections of consecutive fixed bands run as one pipeline (every band's sections at most).
+    std::array<kwdsp::filter::SectionPipeline::Stage, kBandNum * kSectionNum> chain{};
+    size_t chainLength = 0;
 
     // Audio thread: splitters and per-sub-block working buffers.
     kwdsp::splitter::LRSplitter<FloatType> lrMainSplitter, lrSideSplitter;

@@ -79,7 +79,6 @@ public:
         const auto numChannels = block.getNumChannels();
         if (numSamples <= 0 || numChannels <= 0)
             return;
-
         T sum (0);
         for (int ch = 0; ch < numChannels; ++ch)
         {
@@ -87,16 +86,23 @@ public:
             for (int i = 0; i < numSamples; ++i)
                 sum += x[i] * x[i];
         }
+        addSumOfSquares (sum, numSamples, numChannels);
+    }
+
+    /** Adds one block given by the sum of its squares over all its channels and samples, as process would.
+        Audio thread. */
+    void addSumOfSquares (T sum, int numSamples, int numChannels)
+    {
+        if (numSamples <= 0 || numChannels <= 0)
+            return;
         auto meanSquare = sum / static_cast<T> (numSamples);
         if constexpr (kAverageChannels)
             meanSquare /= static_cast<T> (numChannels);
-
         const auto capacity = squares.size();
         if (count == windowSize)
             runningSum -= squares[(writeIndex + capacity - count) % capacity];
         else
             ++count;
-
         squares[writeIndex] = meanSquare;
         writeIndex = (writeIndex + 1) % capacity;
         count = std::min (count, capacity);

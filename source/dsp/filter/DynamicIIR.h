@@ -7,6 +7,7 @@
 #include "dsp/compressor/RMSTracker.h"
 #include "dsp/filter/Empty.h"
 #include "dsp/filter/IIR.h"
+#include "dsp/filter/SectionPipeline.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
@@ -100,16 +101,50 @@ public:
         main filter's processPre. Audio thread. */
     void processDynamic (juce::AudioBuffer<T>& mainBuffer, juce::AudioBuffer<T>& sideInput)
     {
+        takeSideChainChanges (sideInput);
+        analyseSideChain (sideInput, nullptr);
+        processMain (mainBuffer);
+    }
+
+    /** The side-chain filter takes its pending changes for this sub-block (the first half of
+        processDynamic, for callers that run the side chains of several bands together). Audio thread. */
+    void takeSideChainChanges (juce::AudioBuffer<T>& sideInput) { sideFilter.processPre (sideInput); }
+
+    /** The side-chain filter as one section with fixed coefficients for channel 0 on (its
+        channels side by side): true when it runs that way in this sub-block, so a caller may
+        run it together with other bands' and hand its output energy to analyseSideChain.
+        After takeSideChainChanges. Audio thread. */
+    bool sideChainStage (SectionPipeline::Stage& stage)
+    {
+        if constexpr (std::is_same_v<T, double>)
+            return sideFilter.runsFixedBiquads() && sideFilter.fixedStageCount() == 1
+                   && sideFilter.fixedStages (&stage, 0) == 1;
+        else
+        {
+            juce::ignoreUnused (stage);
+            return false;
+        }
+    }
+
+    /** Level, reduction, automatic times, follower and the main filter's gain for this
+        sub-block. sumOfSquares is the side-chain filter's output energy over all channels when
+        the caller ran the filter (from sideChainStage); null runs it here on a copy of
+        sideInput. After takeSideChainChanges. Audio thread. */
+    void analyseSideChain (const juce::AudioBuffer<T>& sideInput, const T* sumOfSquares)
+    {
         const auto channels = sideInput.getNumChannels();
         const auto samples = sideInput.getNumSamples();
-        sideBuffer.setSize (channels, samples, false, false, true);
-        for (int ch = 0; ch < channels; ++ch)
-            sideBuffer.copyFrom (ch, 0, sideInput, ch, 0, samples);
+        if (sumOfSquares != nullptr)
+            tracker.addSumOfSquares (*sumOfSquares, samples, channels);
+        else
+        {
+            sideBuffer.setSize (channels, samples, false, false, true);
+            for (int ch = 0; ch < channels; ++ch)
+                sideBuffer.copyFrom (ch, 0, sideInput, ch, 0, samples);
+            sideFilter.template process<false> (sideBuffer);
+            tracker.process (sideBuffer);
+        }
 
-        sideFilter.processPre (sideBuffer);
-        sideFilter.template process<false> (sideBuffer);
-
-        tracker.process (sideBuffer);
         const auto level = tracker.getLevel();
         const auto reduction = computer.getReduction (level);
 
@@ -132,7 +167,12 @@ public:
             mainFilter.setTargetGain (gain);
         else
             mainFilter.setCurrentGain (gain);
+    }
 
+    /** The main filter for this sub-block, after analyseSideChain: on its parallel buffer when
+        it runs as a parallel band, else on mainBuffer. Audio thread. */
+    void processMain (juce::AudioBuffer<T>& mainBuffer)
+    {
         if (mainFilter.getIsParallel())
             mainFilter.template process<false> (mainFilter.getParallelBuffer());
         else

@@ -264,6 +264,47 @@ public:
         }
     }
 
+    /** True when process<false> of this block runs biquad sections with fixed coefficients on the buffer it is given
+        (no ramp, not a parallel band, not the state-variable form): then its sections may run together with other
+        bands' through fixedStages. After processPre. Audio thread. */
+    bool runsFixedBiquads() const noexcept
+    {
+        return !isRamping() && !isParallel && currentFilterStructure != kSvf;
+    }
+
+    /** The number of sections fixedStages writes. After processPre. Audio thread. */
+    size_t fixedStageCount()
+    {
+        ensureDesigned();
+        return currentFilterNum;
+    }
+
+    /** Writes the sections in use as pipeline stages for channel `channel` on (a pair runs channel and channel + 1
+        side by side); returns their count. Running them is the same as process<false> when runsFixedBiquads.
+        After processPre. Audio thread. */
+    size_t fixedStages (SectionPipeline::Stage* out, size_t channel)
+    {
+        ensureDesigned();
+        if constexpr (std::is_same_v<T, double>)
+        {
+            for (size_t s = 0; s < currentFilterNum; ++s)
+            {
+                auto& f = filters[s];
+                out[s] = SectionPipeline::Stage { f.b0, f.b1 - f.a1 * f.b0, f.b2 - f.a2 * f.b0, f.a1, f.a2,
+                                                  f.s1.data() + channel, f.s2.data() + channel };
+            }
+            return currentFilterNum;
+        }
+        else
+        {
+            juce::ignoreUnused (out, channel);
+            return 0;
+        }
+    }
+
+    /** The vector level the filter was prepared with. */
+    simd::VectorLevel::Level getVectorLevel() const noexcept { return vectorLevel; }
+
     /** Advances the ramps by one sample and redesigns every section. Audio thread. */
     void updateCoeffs()
     {
@@ -621,15 +662,9 @@ private:
             for (int ch = 0; ch < channels; ch += 2)
             {
                 const int width = std::min (2, channels - ch);
-                const auto c = static_cast<size_t> (ch);
-                for (size_t s = 0; s < currentFilterNum; ++s)
-                {
-                    auto& f = filters[s];
-                    stages[s] = SectionPipeline::Stage { f.b0, f.b1 - f.a1 * f.b0, f.b2 - f.a2 * f.b0, f.a1, f.a2,
-                                                         f.s1.data() + c, f.s2.data() + c };
-                }
-                if (! SectionPipeline::run (vectorLevel, stages, currentFilterNum,
-                                            buffer.getArrayOfWritePointers() + ch, width, samples))
+                const auto count = fixedStages (stages, static_cast<size_t> (ch));
+                if (! SectionPipeline::run (vectorLevel, stages, count, buffer.getArrayOfWritePointers() + ch, width,
+                                            samples))
                     return false;
             }
             return true;

@@ -1,0 +1,117 @@
+// The whole engine on the wider vector levels against the same engine on the portable level, whose band filters
+// null against the plain reference filter (BandFilterNullTest): every type and slope in all five stereo modes, both
+// filter structures, static and dynamic bands with and without high quality, at 44.1, 48 and 96 kHz. The wider
+// levels run fixed bands of a group as one pipeline, the side-chain band passes side by side and ramps in batches.
+//
+// Static bands must agree to 1e-9 of full scale; where dynamics move the gain (the filters redesigned with vector
+// maths) to 1e-6 (-120 dB).
+
+#include "ControllerRig.h"
+
+#include "dsp/simd/VectorLevel.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace
+{
+using kwdsp::simd::VectorLevel;
+using kwtest::BandSetting;
+using kwtest::FilterType;
+
+enum class Dynamics
+{
+    off,
+    on,
+    highQuality
+};
+
+struct Scenario
+{
+    double fs;
+    bool parallel;
+    Dynamics dynamics;
+    int offset; // rotates the types and slopes over the bands
+};
+
+std::string describe (const Scenario& s)
+{
+    std::ostringstream o;
+    o << "fs " << s.fs << (s.parallel ? " parallel" : " serial") << " dynamics " << static_cast<int> (s.dynamics)
+      << " offset " << s.offset;
+    return o.str();
+}
+
+/** The engine's output for the scenario with its bands prepared at the given level. */
+std::vector<std::vector<double>> render (const Scenario& s, VectorLevel::Level level)
+{
+    VectorLevel::use (level);
+    auto rig = std::make_unique<kwtest::ControllerRig>();
+    constexpr int kBlock = 256;
+    rig->prepare (s.fs, kBlock);
+    auto& c = rig->controller;
+    c.filterStructure.store (s.parallel ? 1 : 0);
+
+    const FilterType types[] = {FilterType::peak, FilterType::lowShelf, FilterType::highShelf, FilterType::lowPass,
+                                FilterType::highPass};
+    const size_t orders[] = {2, 4, 6, 8, 12, 16};
+    const bool dynamic = s.dynamics != Dynamics::off;
+    for (size_t b = 0; b < 8; ++b)
+    {
+        const auto k = b + static_cast<size_t> (s.offset);
+        BandSetting band;
+        band.type = types[k % 5];
+        band.order = orders[(k / 2 + static_cast<size_t> (s.offset)) % 6];
+        // Static bands stay within half an octave of where a band starts (1 kHz), so they settle on a short stretch
+        // of silence; dynamic bands spread over the spectrum.
+        band.freq = dynamic ? 60.0 * std::pow (2.0, 0.95 * static_cast<double> (b)) : 1000.0 * std::pow (2.0, 0.14 * static_cast<double> (b) - 0.5);
+        band.gain = (b % 2 == 0) ? 6.0 : -9.0;
+        band.q = 0.5 + 0.4 * static_cast<double> (b % 4);
+        band.lrType = static_cast<int> (k % 5);
+        band.bypass = b == 6 && s.offset % 2 == 1;
+        rig->setBand (b, band);
+        if (dynamic)
+        {
+            c.thresholds[b].store (-45.0);
+            c.ratios[b].store (4.0);
+            c.filters[b].setHQ (s.dynamics == Dynamics::highQuality);
+            c.filters[b].getSideFilter().setFreq (band.freq);
+            c.filters[b].getSideFilter().setQ (1.0);
+            c.setDynamicON (true, b);
+        }
+    }
+
+    // Settle on silence: glides to the settings run while every state stays zero.
+    const auto silenceLength = static_cast<int> (0.06 * s.fs);
+    rig->run (std::vector<std::vector<double>> (2, std::vector<double> (static_cast<size_t> (silenceLength))), kBlock);
+    return rig->run (kwtest::noise (static_cast<int> (0.15 * s.fs), 77), kBlock);
+}
+} // namespace
+
+TEST (EngineNull, WiderVectorLevelsMatchThePortableEngine)
+{
+    const auto supported = VectorLevel::supported();
+    if (supported == VectorLevel::portable)
+        GTEST_SKIP() << "this processor has no wider vector level";
+
+    int offset = 0;
+    for (const double fs : {44100.0, 48000.0, 96000.0})
+        for (const bool parallel : {false, true})
+            for (const auto dynamics : {Dynamics::off, Dynamics::on, Dynamics::highQuality})
+            {
+                const Scenario s{fs, parallel, dynamics, offset++};
+                const auto reference = render (s, VectorLevel::portable);
+                for (int level = VectorLevel::avx2; level <= supported; ++level)
+                {
+                    const auto out = render (s, static_cast<VectorLevel::Level> (level));
+                    double worst = 0.0;
+                    for (size_t ch = 0; ch < 2; ++ch)
+                        for (size_t i = 0; i < out[ch].size(); ++i)
+                            worst = std::max (worst, std::abs (out[ch][i] - reference[ch][i]));
+                    EXPECT_LE (worst, dynamics == Dynamics::off ? 1e-9 : 1e-6)
+                        << describe (s) << " at " << VectorLevel::name (static_cast<VectorLevel::Level> (level));
+                }
+            }
+    VectorLevel::use (supported);
+}
