@@ -516,10 +516,7 @@ void Controller<FloatType>::invalidateDynamicCaches()
 template <typename FloatType>
 void Controller<FloatType>::resetFifos()
 {
-    fixedBuffer.getInputBuffer().reset();
-    fixedBuffer.getOutputBuffer().reset();
-    if (subBlockSize >= 2)
-        fixedBuffer.getInputBuffer().pushSilence (subBlockSize);
+    fixedBuffer.reset();
 }
 
 //==============================================================================
@@ -533,12 +530,24 @@ void Controller<FloatType>::processChunk (juce::AudioBuffer<FloatType>& buffer, 
 
     mixer.pushDrySamples (mainView);
 
-    // The internal side-chain is the undelayed input, so it leads the main path by the look-ahead.
-    if (!isSideChain.load())
+    if (currentIsZeroLatency)
+    {
+        // The internal side-chain is the undelayed input, so it leads the main path by the look-ahead.
+        if (!isSideChain.load())
+            for (int ch = 0; ch < 2; ++ch)
+                sideView.copyFrom (ch, 0, mainView, ch, 0, numSamples);
+        lookaheadDelay.process (mainView);
+    }
+    else
+    {
+        // The block goes straight into the sub-block window: the look-ahead's output for the main channels, the
+        // undelayed input (internal) or the side-chain input for the side-chain channels.
+        FloatType* windowMain[2] = {fixedBuffer.getInputPointer (0), fixedBuffer.getInputPointer (1)};
         for (int ch = 0; ch < 2; ++ch)
-            sideView.copyFrom (ch, 0, mainView, ch, 0, numSamples);
-
-    lookaheadDelay.process (mainView);
+            std::copy_n (isSideChain.load() ? sideView.getReadPointer (ch) : mainView.getReadPointer (ch), numSamples,
+                         fixedBuffer.getInputPointer (ch + 2));
+        lookaheadDelay.process (mainView.getArrayOfReadPointers(), windowMain, 2, numSamples);
+    }
 
     // The dry path is delayed by what the wet path is delayed by in this very block: the look-ahead the delay
     // line has just applied, not the latest request, which may already be newer.
@@ -578,22 +587,18 @@ void Controller<FloatType>::processSubBlocksInPlace (int numSamples)
 template <typename FloatType>
 void Controller<FloatType>::processSubBlocksThroughFifo (int numSamples)
 {
-    auto& input = fixedBuffer.getInputBuffer();
-    auto& output = fixedBuffer.getOutputBuffer();
-    auto& subBuffer = fixedBuffer.getSubBuffer();
-    const int length = subBlockSize;
-
-    input.push (chunkView, numSamples);
-    while (input.getNumReady() >= length)
-    {
-        input.pop (subBuffer, length);
-        auto* const* channels = subBuffer.getArrayOfWritePointers();
-        referTo (subMainView, channels, 2, 0, length);
-        referTo (subSideView, channels + 2, 2, 0, length);
-        dispatchSubBlock (subMainView, subSideView);
-        output.push (subBuffer, length);
-    }
-    output.pop (chunkView, std::min (numSamples, output.getNumReady()));
+    fixedBuffer.processWrittenBlock (numSamples,
+                                     [this] (juce::AudioBuffer<FloatType>& window, int start, int length)
+                                     {
+                                         auto* const* channels = window.getArrayOfWritePointers();
+                                         referTo (subMainView, channels, 2, start, length);
+                                         referTo (subSideView, channels + 2, 2, start, length);
+                                         dispatchSubBlock (subMainView, subSideView);
+                                     });
+    for (int ch = 0; ch < 2; ++ch)
+        std::copy_n (fixedBuffer.getOutputPointer (ch), numSamples, mainView.getWritePointer (ch));
+    // The side-chain channels of the host block are not read back: only the main output leaves the engine.
+    fixedBuffer.advance (numSamples);
 }
 
 template <typename FloatType>

@@ -74,6 +74,25 @@ public:
         }
     }
 
+    /** Takes the latest requested delay, records n samples of each of `channels` input channels and writes them,
+        delayed, to the output channels (which may be the input ones); n is at most the prepared block size.
+        Audio thread. */
+    void process (const T* const* input, T* const* output, int channels, int n)
+    {
+        if (toUpdate.exchange (false))
+            currentDelay = std::clamp (delaySamples.load(), 0, maximumDelay);
+        channels = std::min (channels, numChannels);
+        n = std::clamp (n, 0, maximumBlock);
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            T* ring = rings.getWritePointer (ch);
+            copyIn (ring, writePos, input[ch], n);
+            if (currentDelay != 0 || output[ch] != input[ch])
+                copyOut (ring, (writePos - currentDelay + ringLength) % ringLength, output[ch], n);
+        }
+        writePos = (writePos + n) % ringLength;
+    }
+
 private:
     // The ring holds the longest delay plus one block, so a whole block is written before it is read back:
     // the read region [write - delay, write - delay + n) never overlaps data of this block that is still to

@@ -1,6 +1,9 @@
+#include "dsp/buffer/FIFOAudioBuffer.h"
 #include "dsp/buffer/FixedAudioBuffer.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using kwdsp::buffer::FIFOAudioBuffer;
 using kwdsp::buffer::FixedAudioBuffer;
@@ -40,63 +43,80 @@ TEST (FIFOAudioBuffer, KeepsOrderAcrossTheWrapAndDropsWhatDoesNotFit)
     EXPECT_EQ (fifo.pop (out, 4), 0);
 }
 
-TEST (FixedAudioBuffer, SubBlockSizeSetsCapacityLatencyAndPrimingZeros)
+namespace
+{
+/** Streams numbered samples through in host blocks of the given sizes; every whole sub-block is "processed" by
+    negating it, so the output shows both the delay and which samples went through a sub-block. Returns the output
+    stream and the starts of the sub-blocks in stream order. */
+std::vector<double> stream (FixedAudioBuffer<double>& fixed, std::initializer_list<int> blockSizes,
+                            std::vector<int>* subBlockLengths = nullptr)
+{
+    std::vector<double> output;
+    double next = 1.0;
+    for (const int n : blockSizes)
+    {
+        for (int i = 0; i < n; ++i)
+            fixed.getInputPointer (0)[i] = next++;
+        fixed.processWrittenBlock (n,
+                                   [&] (juce::AudioBuffer<double>& window, int start, int length)
+                                   {
+                                       for (int i = 0; i < length; ++i)
+                                           window.setSample (0, start + i, -window.getSample (0, start + i));
+                                       if (subBlockLengths != nullptr)
+                                           subBlockLengths->push_back (length);
+                                   });
+        for (int i = 0; i < n; ++i)
+            output.push_back (fixed.getOutputPointer (0)[i]);
+        fixed.advance (n);
+    }
+    return output;
+}
+} // namespace
+
+TEST (FixedAudioBuffer, SubBlockSizeSetsLatency)
 {
     FixedAudioBuffer<double> fixed;
     fixed.prepare ({48000.0, 512, 4});
     fixed.setSubBufferSize (48);
     EXPECT_EQ (fixed.getLatency(), 48);
     EXPECT_EQ (fixed.getSubBufferSize(), 48);
-    EXPECT_EQ (fixed.getSubBuffer().getNumChannels(), 4);
-    EXPECT_EQ (fixed.getSubBuffer().getNumSamples(), 48);
-    for (auto* fifo : {&fixed.getInputBuffer(), &fixed.getOutputBuffer()})
-    {
-        EXPECT_EQ (fifo->getCapacity(), 560);
-        EXPECT_EQ (fifo->getNumChannels(), 4);
-    }
-    EXPECT_EQ (fixed.getInputBuffer().getNumReady(), 48);
-    EXPECT_EQ (fixed.getOutputBuffer().getNumReady(), 0);
-    juce::AudioBuffer<double> out (4, 48);
-    out.applyGain (0.0f);
-    for (int ch = 0; ch < 4; ++ch)
-        out.setSample (ch, 0, 9.0);
-    fixed.getInputBuffer().pop (out, 48);
-    EXPECT_EQ (out.getMagnitude (0, 48), 0.0);
+    EXPECT_EQ (fixed.getSubSpec().maximumBlockSize, 48u);
 
     fixed.setSubBufferSize (1);
     EXPECT_EQ (fixed.getLatency(), 0);
-    EXPECT_EQ (fixed.getInputBuffer().getNumReady(), 0);
 
     // A length of 0 or less would stall the sub-block loop; it becomes 1.
     fixed.setSubBufferSize (0);
     EXPECT_EQ (fixed.getSubBufferSize(), 1);
 }
 
-TEST (FixedAudioBuffer, FifoModeDelaysTheStreamByOneSubBlock)
+TEST (FixedAudioBuffer, DelaysTheStreamByOneSubBlockAndProcessesEverySampleOnce)
 {
-    // The controller's FIFO mode: push the host block, process whole sub-blocks, pop the host block.
+    // Host blocks longer, shorter and equal to the sub-block, and one of the largest size.
     FixedAudioBuffer<double> fixed;
     fixed.prepare ({48000.0, 100, 1});
-    const int L = 48;
+    constexpr int L = 48;
     fixed.setSubBufferSize (L);
-    std::vector<double> output;
-    double next = 1.0;
-    for (const int blockSize : {100, 7, 1, 64, 100, 33})
-    {
-        juce::AudioBuffer<double> block (1, blockSize);
-        for (int i = 0; i < blockSize; ++i)
-            block.setSample (0, i, next++);
-        fixed.getInputBuffer().push (block);
-        while (fixed.getInputBuffer().getNumReady() >= L)
-        {
-            fixed.getInputBuffer().pop (fixed.getSubBuffer(), L);
-            fixed.getOutputBuffer().push (fixed.getSubBuffer());
-        }
-        ASSERT_GE (fixed.getOutputBuffer().getNumReady(), blockSize);
-        fixed.getOutputBuffer().pop (block, blockSize);
-        for (int i = 0; i < blockSize; ++i)
-            output.push_back (block.getSample (0, i));
-    }
+    std::vector<int> lengths;
+    const auto output = stream (fixed, {100, 7, 1, 48, 64, 100, 33}, &lengths);
     for (size_t i = 0; i < output.size(); ++i)
-        EXPECT_EQ (output[i], i < static_cast<size_t> (L) ? 0.0 : static_cast<double> (i - L + 1));
+        EXPECT_EQ (output[i], i < static_cast<size_t> (L) ? 0.0 : -static_cast<double> (i - L + 1)) << i;
+    for (const int length : lengths)
+        EXPECT_EQ (length, L);
+
+    // A restart begins again with a sub-block of silence.
+    fixed.reset();
+    const auto restarted = stream (fixed, {60});
+    for (size_t i = 0; i < restarted.size(); ++i)
+        EXPECT_EQ (restarted[i], i < static_cast<size_t> (L) ? 0.0 : -static_cast<double> (i - L + 1)) << i;
+}
+
+TEST (FixedAudioBuffer, OneSampleSubBlocksAddNoLatency)
+{
+    FixedAudioBuffer<double> fixed;
+    fixed.prepare ({1000.0, 16, 1});
+    fixed.setSubBufferSize (1);
+    const auto output = stream (fixed, {16, 3, 1});
+    for (size_t i = 0; i < output.size(); ++i)
+        EXPECT_EQ (output[i], -static_cast<double> (i + 1));
 }
