@@ -90,6 +90,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
     bypassDelay.prepare (controller.getLookaheadCapacity() + controller.getSubBlockSize(), workCapacity);
 
     busLayout = BusRouting::layoutFor (*this);
+    controller.setSideChainInputPresent (BusRouting::hasSideChain (busLayout));
 }
 
 void PluginProcessor::releaseResources() {}

@@ -530,10 +530,11 @@ void Controller<FloatType>::processChunk (juce::AudioBuffer<FloatType>& buffer, 
 
     mixer.pushDrySamples (mainView);
 
+    const bool internalSideChain = !isSideChain.load() || !sideChainInputPresent;
     if (currentIsZeroLatency)
     {
         // The internal side-chain is the undelayed input, so it leads the main path by the look-ahead.
-        if (!isSideChain.load())
+        if (internalSideChain)
             for (int ch = 0; ch < 2; ++ch)
                 sideView.copyFrom (ch, 0, mainView, ch, 0, numSamples);
         lookaheadDelay.process (mainView);
@@ -544,7 +545,7 @@ void Controller<FloatType>::processChunk (juce::AudioBuffer<FloatType>& buffer, 
         // undelayed input (internal) or the side-chain input for the side-chain channels.
         FloatType* windowMain[2] = {fixedBuffer.getInputPointer (0), fixedBuffer.getInputPointer (1)};
         for (int ch = 0; ch < 2; ++ch)
-            std::copy_n (isSideChain.load() ? sideView.getReadPointer (ch) : mainView.getReadPointer (ch), numSamples,
+            std::copy_n (internalSideChain ? mainView.getReadPointer (ch) : sideView.getReadPointer (ch), numSamples,
                          fixedBuffer.getInputPointer (ch + 2));
         lookaheadDelay.process (mainView.getArrayOfReadPointers(), windowMain, 2, numSamples);
     }
@@ -656,6 +657,9 @@ template <typename FloatType>
 void Controller<FloatType>::processBandsFull (const BandIndexList& bands, juce::AudioBuffer<FloatType>& main,
                                               juce::AudioBuffer<FloatType>& side)
 {
+    if (bands.size() == 0)
+        return;
+
     // Each band takes its pending changes first; they touch nothing but the band itself.
     for (const auto i : bands)
     {
@@ -675,9 +679,9 @@ void Controller<FloatType>::processBandsFull (const BandIndexList& bands, juce::
 
     // The side chains of the dynamic bands, all listening to the same side-chain signal: band passes that run with
     // fixed coefficients run side by side and hand their output energy to their level detectors.
-    std::array<kwdsp::filter::SectionPipeline::Stage, kBandNum> sideStages{};
-    std::array<size_t, kBandNum> stageOfBand{};
-    std::array<double, kBandNum> sideEnergy{};
+    std::array<kwdsp::filter::SectionPipeline::Stage, kBandNum> sideStages;
+    std::array<size_t, kBandNum> stageOfBand;
+    std::array<double, kBandNum> sideEnergy;
     size_t banked = 0;
     for (const auto i : bands)
     {
@@ -856,7 +860,11 @@ template <bool isBypassed>
 void Controller<FloatType>::processSubBufferOnOff (juce::AudioBuffer<FloatType>& main,
                                                    juce::AudioBuffer<FloatType>& side)
 {
-    preBuffer.makeCopyOf (main, true);
+    // The unprocessed sub-block is kept only for what compares against it: the analyzers, loudness matching and
+    // the automatic gain.
+    const bool keepsInput = currentIsEditorOn || currentIsLoudnessMatchOn || autoGain.getON();
+    if (keepsInput)
+        preBuffer.makeCopyOf (main, true);
     if (currentIsEditorOn)
         sideBuffer.makeCopyOf (side, true);
 

@@ -111,6 +111,10 @@ public:
         there, as after a state or preset load. Any thread. */
     void requestJumpToTargets() noexcept;
 
+    /** Whether the host block's side-chain channels carry a side-chain input; without one the engine listens to
+        its main input even when the external side chain is chosen. Message thread, before processing. */
+    void setSideChainInputPresent (bool present) noexcept { sideChainInputPresent = present; }
+
     /** Switches band idx's dynamics and returns its main filter to the base gain and Q. Any thread. */
     void setDynamicON (bool isOn, size_t idx);
 
@@ -284,6 +288,9 @@ private:
     using DynamicSettings = std::array<double, 4>;
     std::array<DynamicSettings, kBandNum> pushedDynamics{};
     std::array<std::array<double, 2>, kBandNum> shownDynamics{};
+
+    // Message thread, before processing: whether the side-chain channels carry a host input.
+    bool sideChainInputPresent = true;
 
     // Read in prepare: the vector instructions the band processing uses.
     kwdsp::simd::VectorLevel::Level vectorLevel = kwdsp::simd::VectorLevel::portable;

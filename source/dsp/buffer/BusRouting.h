@@ -43,8 +43,15 @@ public:
         return layout == Layout::stereoNoSide || layout == Layout::stereoMonoSide || layout == Layout::stereoStereoSide;
     }
 
+    /** True when the layout has a side-chain bus; without one the engine takes its main input as the side chain. */
+    static bool hasSideChain (Layout layout) noexcept
+    {
+        return layout != Layout::monoNoSide && layout != Layout::stereoNoSide && layout != Layout::unsupported;
+    }
+
     /** Copies host channels into the work buffer by the layout's table. Non-finite host samples become silence,
-        so one bad sample cannot poison the filters' states for good. Audio thread, no allocation:
+        so one bad sample cannot poison the filters' states for good. Without a side-chain bus the side-chain
+        channels are left as they are: the engine then listens to its main input. Audio thread, no allocation:
         both buffers must already hold the block's samples. */
     template <typename HostType>
     static void copyIn (Layout layout, const juce::AudioBuffer<HostType>& host, juce::AudioBuffer<double>& work,
@@ -56,15 +63,16 @@ public:
             for (int i = 0; i < numSamples; ++i)
             {
                 const auto x = static_cast<double> (src[i]);
-                dst[i] = std::isfinite (x) ? x : 0.0;
+                // x - x is 0 exactly for finite x and NaN otherwise; unlike isfinite the compiler vectorises it.
+                dst[i] = x - x == 0.0 ? x : 0.0;
             }
         };
         switch (layout)
         {
-            case Layout::monoNoSide: copy (0, 0); copy (1, 0); copy (2, 0); copy (3, 0); break;
+            case Layout::monoNoSide: copy (0, 0); copy (1, 0); break;
             case Layout::monoMonoSide: copy (0, 0); copy (1, 0); copy (2, 1); copy (3, 1); break;
             case Layout::monoStereoSide: copy (0, 0); copy (1, 0); copy (2, 1); copy (3, 2); break;
-            case Layout::stereoNoSide: copy (0, 0); copy (1, 1); copy (2, 0); copy (3, 1); break;
+            case Layout::stereoNoSide: copy (0, 0); copy (1, 1); break;
             case Layout::stereoMonoSide: copy (0, 0); copy (1, 1); copy (2, 2); copy (3, 2); break;
             case Layout::stereoStereoSide: copy (0, 0); copy (1, 1); copy (2, 2); copy (3, 3); break;
             case Layout::unsupported: break;

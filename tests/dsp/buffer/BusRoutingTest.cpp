@@ -58,10 +58,11 @@ TEST (BusRouting, CopyInAndBackFollowTheTable)
     struct Case { Layout layout; int workFrom[4]; int hostBackFrom[4]; };
     // workFrom: host channel expected in work channels 0..3; hostBackFrom: work channel written back (-1 untouched)
     const Case cases[] = {
-        { Layout::monoNoSide, { 0, 0, 0, 0 }, { 0, -1, -1, -1 } },
+        // Without a side-chain bus the side-chain channels are left alone (-1: not written).
+        { Layout::monoNoSide, { 0, 0, -1, -1 }, { 0, -1, -1, -1 } },
         { Layout::monoMonoSide, { 0, 0, 1, 1 }, { 0, -1, -1, -1 } },
         { Layout::monoStereoSide, { 0, 0, 1, 2 }, { 0, -1, -1, -1 } },
-        { Layout::stereoNoSide, { 0, 1, 0, 1 }, { 0, 1, -1, -1 } },
+        { Layout::stereoNoSide, { 0, 1, -1, -1 }, { 0, 1, -1, -1 } },
         { Layout::stereoMonoSide, { 0, 1, 2, 2 }, { 0, 1, -1, -1 } },
         { Layout::stereoStereoSide, { 0, 1, 2, 3 }, { 0, 1, -1, -1 } },
     };
@@ -113,8 +114,9 @@ TEST (BusRouting, NonFiniteHostSamplesBecomeSilence)
     host.setSample (1, 2, std::numeric_limits<float>::infinity());
     host.setSample (0, 3, 0.5f);
     juce::AudioBuffer<double> work (4, 4);
+    work.clear();
     BusRouting::copyIn (Layout::stereoNoSide, host, work, 4);
-    for (int ch = 0; ch < 4; ++ch)
+    for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < 4; ++i)
             EXPECT_TRUE (std::isfinite (work.getSample (ch, i)));
     EXPECT_EQ (work.getSample (0, 3), 0.5);
