@@ -423,6 +423,18 @@ void Controller<FloatType>::takeOverPendingState()
             resetFifos();
     }
 
+    // Without dynamics nothing steps once per sub-block: every filter, splitter and gain runs the same sample by
+    // sample whatever the stretch, so a block runs in one stretch instead of sub-block by sub-block. The analyzers,
+    // loudness matching and automatic gain measure per sub-block, and parallel bands copy per sub-block.
+    currentWholeBlocks = !currentIsEditorOn && !currentIsLoudnessMatchOn && !autoGain.getON()
+                         && !isParallelChoice (currentFilterStructure);
+    for (size_t g = 0; g < kGroupNum && currentWholeBlocks; ++g)
+    {
+        currentWholeBlocks = !useGroupTrackers[g];
+        for (const auto i : bandsOfGroup (g))
+            currentWholeBlocks = currentWholeBlocks && !dynamicONs[i].load();
+    }
+
     double mix = 1.0;
     if (globalMixParameter != nullptr)
         mix = static_cast<double> (globalMixParameter->convertFrom0to1 (globalMixParameter->getValue()));
@@ -576,9 +588,10 @@ template <typename FloatType>
 void Controller<FloatType>::processSubBlocksInPlace (int numSamples)
 {
     auto* const* channels = chunkView.getArrayOfWritePointers();
-    for (int offset = 0; offset < numSamples; offset += subBlockSize)
+    const int step = currentWholeBlocks ? numSamples : subBlockSize;
+    for (int offset = 0; offset < numSamples; offset += step)
     {
-        const int length = std::min (subBlockSize, numSamples - offset);
+        const int length = std::min (step, numSamples - offset);
         referTo (subMainView, channels, 2, offset, length);
         referTo (subSideView, channels + 2, 2, offset, length);
         dispatchSubBlock (subMainView, subSideView);
@@ -588,14 +601,17 @@ void Controller<FloatType>::processSubBlocksInPlace (int numSamples)
 template <typename FloatType>
 void Controller<FloatType>::processSubBlocksThroughFifo (int numSamples)
 {
-    fixedBuffer.processWrittenBlock (numSamples,
-                                     [this] (juce::AudioBuffer<FloatType>& window, int start, int length)
-                                     {
-                                         auto* const* channels = window.getArrayOfWritePointers();
-                                         referTo (subMainView, channels, 2, start, length);
-                                         referTo (subSideView, channels + 2, 2, start, length);
-                                         dispatchSubBlock (subMainView, subSideView);
-                                     });
+    const auto dispatch = [this] (juce::AudioBuffer<FloatType>& window, int start, int length)
+    {
+        auto* const* channels = window.getArrayOfWritePointers();
+        referTo (subMainView, channels, 2, start, length);
+        referTo (subSideView, channels + 2, 2, start, length);
+        dispatchSubBlock (subMainView, subSideView);
+    };
+    if (currentWholeBlocks)
+        fixedBuffer.processWrittenBlockWhole (numSamples, dispatch);
+    else
+        fixedBuffer.processWrittenBlock (numSamples, dispatch);
     for (int ch = 0; ch < 2; ++ch)
         std::copy_n (fixedBuffer.getOutputPointer (ch), numSamples, mainView.getWritePointer (ch));
     // The side-chain channels of the host block are not read back: only the main output leaves the engine.
@@ -663,7 +679,7 @@ void Controller<FloatType>::processBandsFull (const BandIndexList& bands, juce::
     // Each band takes its pending changes first; they touch nothing but the band itself.
     for (const auto i : bands)
     {
-        filters[i].cacheCurrentValues();
+        filters[i].cacheCurrentValues (!currentWholeBlocks);
         filters[i].getMainFilter().processPre (main);
     }
 
@@ -763,7 +779,7 @@ void Controller<FloatType>::processBandsStateOnly (const BandIndexList& bands, j
     {
         auto& band = filters[i];
         auto& mainFilter = band.getMainFilter();
-        band.cacheCurrentValues();
+        band.cacheCurrentValues (!currentWholeBlocks);
         mainFilter.processPre (main);
         if (band.getCurrentDynamicON())
             continue;

@@ -268,6 +268,7 @@ private:
     int currentFilterStructure = 0;
     bool currentIsLoudnessMatchOn = false;
     int currentDryLatency = -1;
+    bool currentWholeBlocks = false; // no band is dynamic: a block runs in one stretch, not sub-block by sub-block
 
     // Any thread: the next block starts at the set values (see requestJumpToTargets).
     std::atomic<bool> toJump{true};

@@ -43,14 +43,18 @@ std::string describe (const Scenario& s)
     return o.str();
 }
 
-/** The engine's output for the scenario with its bands prepared at the given level. */
-std::vector<std::vector<double>> render (const Scenario& s, VectorLevel::Level level)
+/** The engine's output for the scenario with its bands prepared at the given level. With the editor showing the
+    engine feeds its analyzers sub-block by sub-block, so it runs static bands sub-block by sub-block too. */
+std::vector<std::vector<double>> render (const Scenario& s, VectorLevel::Level level, bool editorShowing = false,
+                                         bool zeroLatency = false)
 {
     VectorLevel::use (level);
     auto rig = std::make_unique<kwtest::ControllerRig>();
     constexpr int kBlock = 256;
     rig->prepare (s.fs, kBlock);
     auto& c = rig->controller;
+    c.isEditorOn.store (editorShowing);
+    rig->setZeroLatency (zeroLatency);
     c.filterStructure.store (s.parallel ? 1 : 0);
 
     const FilterType types[] = {FilterType::peak, FilterType::lowShelf, FilterType::highShelf, FilterType::lowPass,
@@ -114,4 +118,24 @@ TEST (EngineNull, WiderVectorLevelsMatchThePortableEngine)
                 }
             }
     VectorLevel::use (supported);
+}
+
+// Without dynamics the engine runs a whole block in one stretch; sub-block by sub-block (as it does while the editor
+// shows its analyzers) every sample must come out the same.
+TEST (EngineNull, WholeBlocksMatchSubBlocksForStaticBands)
+{
+    int offset = 0;
+    for (const double fs : {44100.0, 96000.0})
+        for (const bool zeroLatency : {false, true})
+        {
+            const Scenario s{fs, false, Dynamics::off, offset++};
+            const auto level = VectorLevel::supported();
+            const auto whole = render (s, level, false, zeroLatency);
+            const auto subBlocks = render (s, level, true, zeroLatency);
+            double worst = 0.0;
+            for (size_t ch = 0; ch < 2; ++ch)
+                for (size_t i = 0; i < whole[ch].size(); ++i)
+                    worst = std::max (worst, std::abs (whole[ch][i] - subBlocks[ch][i]));
+            EXPECT_LE (worst, 1e-13) << describe (s) << (zeroLatency ? " zero latency" : "");
+        }
 }

@@ -66,6 +66,20 @@ public:
         pending = end - start;
     }
 
+    /** As processWrittenBlock, but calls process (window, start, length) once for all the sub-blocks now complete
+        together (length a multiple of L), or not at all when none is: for processing that does not depend on where
+        the sub-blocks begin. Audio thread. */
+    template <typename Process>
+    void processWrittenBlockWhole (int n, Process&& process)
+    {
+        const int L = getSubBufferSize();
+        const int start = tail() - pending;
+        const int length = (tail() + n - start) / L * L;
+        if (length > 0)
+            process (window, start, length);
+        pending = tail() + n - (start + length);
+    }
+
     /** The output of the last processed host block, channel ch. Audio thread. */
     const T* getOutputPointer (int ch) const { return window.getReadPointer (ch, outputStart()); }
     T* getOutputWritePointer (int ch) { return window.getWritePointer (ch, outputStart()); }

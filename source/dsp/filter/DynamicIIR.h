@@ -66,8 +66,10 @@ public:
     }
 
     /** Takes the switches and, while dynamics are on, the pending computer, window and
-        follower changes. Once per sub-block, before the main filter's processPre. Audio thread. */
-    void cacheCurrentValues()
+        follower changes. Once per sub-block, before the main filter's processPre. With
+        dynamicsAllowed false the dynamics stay off for this call: the caller runs a stretch
+        longer than a sub-block, which it does only while no band is dynamic. Audio thread. */
+    void cacheCurrentValues (bool dynamicsAllowed = true)
     {
         const auto structure = filterStructure.load();
         if (structure != currentFilterStructure)
@@ -79,7 +81,7 @@ public:
                                                                                         : FilterStructure::serial);
         }
 
-        currentDynamicON = dynamicON.load();
+        currentDynamicON = dynamicsAllowed && dynamicON.load();
         currentAutoAttack = autoAttack.load();
         currentAutoRelease = autoRelease.load();
         if (currentDynamicON)
