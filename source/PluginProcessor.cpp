@@ -86,8 +86,6 @@ void PluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 
     controller.prepare ({ sampleRate, static_cast<juce::uint32> (samplesPerBlock), 4 });
 
-    // Room for the longest latency the parameters allow at this rate: the whole look-ahead plus a sub-block.
-    bypassDelay.prepare (controller.getLookaheadCapacity() + controller.getSubBlockSize(), workCapacity);
 
     busLayout = BusRouting::layoutFor (*this);
     controller.setSideChainInputPresent (BusRouting::hasSideChain (busLayout));
@@ -126,7 +124,6 @@ void PluginProcessor::processPiece (juce::AudioBuffer<SampleType>& piece, BusRou
         if (layout == BusRouting::Layout::stereoStereoSide && ! bypassed)
         {
             BusRouting::sanitise (piece);
-            bypassDelay.push (piece, n);
             controller.process (piece);
             return;
         }
@@ -134,12 +131,7 @@ void PluginProcessor::processPiece (juce::AudioBuffer<SampleType>& piece, BusRou
 
     doubleBuffer.setSize (BusRouting::kWorkChannels, n, false, false, true);
     BusRouting::copyIn (layout, piece, doubleBuffer, n);
-    bypassDelay.push (doubleBuffer, n);
-    controller.process (doubleBuffer);
-    // Bypassed, the engine still runs on the input, so its delay lines and filters hold only what really went by
-    // when bypass ends; what plays is the input delayed by the latency the engine had in this very block.
-    if (bypassed)
-        bypassDelay.read (doubleBuffer, n, controller.getCurrentLatency());
+    controller.process (doubleBuffer, bypassed);
     BusRouting::copyBack (layout, doubleBuffer, piece, n);
 }
 

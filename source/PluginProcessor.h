@@ -3,7 +3,6 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "dsp/buffer/BusRouting.h"
-#include "dsp/delay/BypassDelay.h"
 #include "engine/ChoreAttach.h"
 #include "engine/Controller.h"
 #include "engine/FiltersAttach.h"
@@ -79,7 +78,6 @@ private:
     juce::AudioBuffer<double> doubleBuffer;
     int workCapacity = 1;
     kwdsp::buffer::BusRouting::Layout busLayout = kwdsp::buffer::BusRouting::Layout::unsupported;
-    kwdsp::delay::BypassDelay bypassDelay;
 
     juce::SharedResourcePointer<ApplicationSettings> applicationSettings;
 

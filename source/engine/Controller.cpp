@@ -63,7 +63,7 @@ Controller<FloatType>::Controller (juce::AudioProcessor& processor, juce::AudioP
                      kwdsp::filter::StaticGainCompensation<FloatType> (bFilters[7])}},
       prePostAnalyzer (fftOrder), conflictAnalyzer (fftOrder)
 {
-    mixer.prepare (48000.0, 512, kDefaultMaxWetLatency);
+    mixer.prepare (48000.0, 512);
     globalMixParameter = parameters.getParameter ("globalMix");
 
     crestFreqManager.setGroups ({{"Attack", 4}, {"Release", 4}});
@@ -112,11 +112,6 @@ void Controller<FloatType>::prepare (const juce::dsp::ProcessSpec& spec)
     // at the rate the delay itself runs at (it never runs below the DSP blocks' lowest rate).
     const double delayRate = kwdsp::clampSampleRate (fs);
     lookaheadCapacity = static_cast<int> (static_cast<float> (delayRate) * (kMaxLookaheadMs * 0.001f)) + 1;
-    lookaheadDelay.setMaximumDelayInSamples (lookaheadCapacity);
-    lookaheadDelay.prepare ({fs, spec.maximumBlockSize, 2});
-
-    fixedBuffer.prepare ({fs, spec.maximumBlockSize, 4});
-    sampleRate.store (fs);
 
     // Below 2 kHz the 1 ms sub-block would be 0 or 1 sample; one sample is the shortest that still advances.
     subBlockSize = subBlockLengthFor (fs);
@@ -125,7 +120,16 @@ void Controller<FloatType>::prepare (const juce::dsp::ProcessSpec& spec)
     // The dry path must be able to follow the longest latency the parameters allow at this rate,
     // which exceeds 1024 samples above about 48 kHz.
     maxDryLatency = std::max (kDefaultMaxWetLatency, lookaheadCapacity + subBlockSize);
-    mixer.prepare (fs, maxBlockSize, maxDryLatency);
+
+    // The look-ahead's line keeps the input's history for the dry path (and a bypassed block) as well.
+    lookaheadDelay.setMaximumDelayInSamples (lookaheadCapacity);
+    lookaheadDelay.setHistoryLength (maxDryLatency);
+    lookaheadDelay.prepare ({fs, spec.maximumBlockSize, 2});
+
+    fixedBuffer.prepare ({fs, spec.maximumBlockSize, 4});
+    sampleRate.store (fs);
+
+    mixer.prepare (fs, maxBlockSize);
     currentDryLatency = -1;
 
     fixedBuffer.setSubBufferSize (subBlockSize);
@@ -267,7 +271,7 @@ void Controller<FloatType>::syncParaHelpersAfterPresetLoad()
 
 //==============================================================================
 template <typename FloatType>
-void Controller<FloatType>::process (juce::AudioBuffer<FloatType>& buffer)
+void Controller<FloatType>::process (juce::AudioBuffer<FloatType>& buffer, bool bypassed)
 {
     const int numSamples = buffer.getNumSamples();
     if (numSamples <= 0 || buffer.getNumChannels() < 4 || maxBlockSize <= 0)
@@ -279,7 +283,7 @@ void Controller<FloatType>::process (juce::AudioBuffer<FloatType>& buffer)
     // A host block longer than the prepared size is walked in prepared-size pieces, so the FIFOs,
     // the look-ahead and the dry path never see more than they were sized for.
     for (int start = 0; start < numSamples; start += maxBlockSize)
-        processChunk (buffer, start, std::min (maxBlockSize, numSamples - start));
+        processChunk (buffer, start, std::min (maxBlockSize, numSamples - start), bypassed);
 
     publishAutomaticTimes();
 }
@@ -533,14 +537,13 @@ void Controller<FloatType>::resetFifos()
 
 //==============================================================================
 template <typename FloatType>
-void Controller<FloatType>::processChunk (juce::AudioBuffer<FloatType>& buffer, int start, int numSamples)
+void Controller<FloatType>::processChunk (juce::AudioBuffer<FloatType>& buffer, int start, int numSamples,
+                                           bool bypassed)
 {
     auto* const* channels = buffer.getArrayOfWritePointers();
     referTo (chunkView, channels, 4, start, numSamples);
     referTo (mainView, channels, 2, start, numSamples);
     referTo (sideView, channels + 2, 2, start, numSamples);
-
-    mixer.pushDrySamples (mainView);
 
     const bool internalSideChain = !isSideChain.load() || !sideChainInputPresent;
     if (currentIsZeroLatency)
@@ -565,11 +568,7 @@ void Controller<FloatType>::processChunk (juce::AudioBuffer<FloatType>& buffer, 
     // The dry path is delayed by what the wet path is delayed by in this very block: the look-ahead the delay
     // line has just applied, not the latest request, which may already be newer.
     const int wetLatency = lookaheadDelay.getAppliedDelaySamples() + (currentIsZeroLatency ? 0 : fixedBuffer.getLatency());
-    if (wetLatency != currentDryLatency)
-    {
-        currentDryLatency = wetLatency;
-        mixer.setWetLatency (wetLatency);
-    }
+    currentDryLatency = std::min (wetLatency, maxDryLatency);
 
     if (currentIsZeroLatency)
         processSubBlocksInPlace (numSamples);
@@ -581,7 +580,12 @@ void Controller<FloatType>::processChunk (juce::AudioBuffer<FloatType>& buffer, 
             juce::FloatVectorOperations::negate (mainView.getWritePointer (ch), mainView.getReadPointer (ch),
                                                  numSamples);
 
-    mixer.mixWetSamples (mainView);
+    // The dry path: the input delayed by the latency, from the look-ahead's history.
+    const auto readDry = [this] (FloatType* const* dry, int n) { lookaheadDelay.readPast (dry, 2, n, currentDryLatency); };
+    if (bypassed)
+        readDry (mainView.getArrayOfWritePointers(), numSamples);
+    else
+        mixer.mixWetSamples (mainView, readDry);
 }
 
 template <typename FloatType>

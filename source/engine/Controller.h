@@ -103,9 +103,11 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec);
 
     /** Processes one host block of four channels (main L/R, side-chain L/R) in place; the output is
-        in channels 0 and 1. Blocks longer than the prepared size are processed in pieces.
+        in channels 0 and 1. Blocks longer than the prepared size are processed in pieces. Bypassed,
+        the engine runs all the same, so its delay lines and filters hold only what really went by
+        when bypass ends, and the output is the input delayed by the latency of this very block.
         Audio thread, no allocation. */
-    void process (juce::AudioBuffer<FloatType>& buffer);
+    void process (juce::AudioBuffer<FloatType>& buffer, bool bypassed = false);
 
     /** Makes every filter, the output gain and the mix start the next block at their set values instead of gliding
         there, as after a state or preset load. Any thread. */
@@ -331,7 +333,7 @@ private:
 
     void takeOverPendingState();
     void updateSoloFilter();
-    void processChunk (juce::AudioBuffer<FloatType>& buffer, int start, int numSamples);
+    void processChunk (juce::AudioBuffer<FloatType>& buffer, int start, int numSamples, bool bypassed);
     void processSubBlocksInPlace (int numSamples);
     void processSubBlocksThroughFifo (int numSamples);
     void dispatchSubBlock (juce::AudioBuffer<FloatType>& main, juce::AudioBuffer<FloatType>& side);

@@ -30,6 +30,28 @@ public:
 
     int getMaximumDelayInSamples() const { return maximumDelay; }
 
+    /** Keeps at least this many samples of input history beyond the newest block, for readPast, even when the
+        delay itself is limited to less. Message thread; allocates when already prepared. */
+    void setHistoryLength (int samples)
+    {
+        historyLength = std::max (0, samples);
+        if (numChannels > 0)
+            allocate();
+    }
+
+    /** Writes to the output channels the n input samples that end samplesBack samples before the end of the
+        newest block: with samplesBack = d, the newest block's samples delayed by d. samplesBack + n may reach the
+        history length plus one prepared block. Audio thread. */
+    void readPast (T* const* output, int channels, int n, int samplesBack) const
+    {
+        channels = std::min (channels, numChannels);
+        n = std::clamp (n, 0, ringLength);
+        samplesBack = std::clamp (samplesBack, 0, ringLength - n);
+        const int start = ((writePos - samplesBack - n) % ringLength + ringLength) % ringLength;
+        for (int ch = 0; ch < channels; ++ch)
+            copyOut (rings.getReadPointer (ch), start, output[ch], n);
+    }
+
     /** Prepares and clears the line; the requested delay is converted at the new sample rate. Message thread. */
     void prepare (const juce::dsp::ProcessSpec& spec)
     {
@@ -121,7 +143,7 @@ private:
 
     void allocate()
     {
-        ringLength = maximumDelay + maximumBlock;
+        ringLength = std::max (maximumDelay, historyLength) + maximumBlock;
         rings.setSize (std::max (1, numChannels), ringLength);
         rings.clear();
         writePos = 0;
@@ -133,7 +155,7 @@ private:
     std::atomic<bool> toUpdate{false};
 
     // message thread (prepare), read on the audio thread
-    int maximumDelay = 0, maximumBlock = 1, ringLength = 1, numChannels = 0;
+    int maximumDelay = 0, historyLength = 0, maximumBlock = 1, ringLength = 1, numChannels = 0;
     juce::AudioBuffer<T> rings;
 
     // audio thread
