@@ -133,6 +133,7 @@ void Controller<FloatType>::prepare (const juce::dsp::ProcessSpec& spec)
     currentDryLatency = -1;
 
     fixedBuffer.setSubBufferSize (subBlockSize);
+    sideWritten = true;
     currentIsZeroLatency = false;
     const juce::dsp::ProcessSpec subSpec{fs, static_cast<juce::uint32> (subBlockSize), 2};
 
@@ -427,6 +428,15 @@ void Controller<FloatType>::takeOverPendingState()
             resetFifos();
     }
 
+    // The side chain is heard by dynamic bands, a soloed side chain, the group level trackers and the analyzers.
+    currentNeedsSideChain = currentIsEditorOn || (currentIsSoloOn && currentSoloSide);
+    for (size_t g = 0; g < kGroupNum; ++g)
+    {
+        currentNeedsSideChain = currentNeedsSideChain || useGroupTrackers[g];
+        for (const auto i : bandsOfGroup (g))
+            currentNeedsSideChain = currentNeedsSideChain || dynamicONs[i].load();
+    }
+
     // Without dynamics nothing steps once per sub-block: every filter, splitter and gain runs the same sample by
     // sample whatever the stretch, so a block runs in one stretch instead of sub-block by sub-block. The analyzers,
     // loudness matching and automatic gain measure per sub-block, and parallel bands copy per sub-block.
@@ -533,6 +543,7 @@ template <typename FloatType>
 void Controller<FloatType>::resetFifos()
 {
     fixedBuffer.reset();
+    sideWritten = true; // the restarted window holds silence on every channel
 }
 
 //==============================================================================
@@ -545,25 +556,36 @@ void Controller<FloatType>::processChunk (juce::AudioBuffer<FloatType>& buffer, 
     referTo (mainView, channels, 2, start, numSamples);
     referTo (sideView, channels + 2, 2, start, numSamples);
 
+    // The internal side-chain is the undelayed input, so it leads the main path by the look-ahead. It is copied
+    // only while something listens to it; the side-chain input of a host is always taken.
     const bool internalSideChain = !isSideChain.load() || !sideChainInputPresent;
+    const bool writeSide = !internalSideChain || currentNeedsSideChain;
     if (currentIsZeroLatency)
     {
-        // The internal side-chain is the undelayed input, so it leads the main path by the look-ahead.
-        if (internalSideChain)
+        if (internalSideChain && writeSide)
             for (int ch = 0; ch < 2; ++ch)
                 sideView.copyFrom (ch, 0, mainView, ch, 0, numSamples);
         lookaheadDelay.process (mainView);
     }
     else
     {
+        // The samples still waiting in the window from blocks whose side chain nobody needed come from the
+        // input's history, which ends just before this block.
+        if (writeSide && !sideWritten && internalSideChain && fixedBuffer.getPendingCount() > 0)
+        {
+            FloatType* pending[2] = {fixedBuffer.getPendingPointer (2), fixedBuffer.getPendingPointer (3)};
+            lookaheadDelay.readPast (pending, 2, fixedBuffer.getPendingCount(), 0);
+        }
         // The block goes straight into the sub-block window: the look-ahead's output for the main channels, the
         // undelayed input (internal) or the side-chain input for the side-chain channels.
+        if (writeSide)
+            for (int ch = 0; ch < 2; ++ch)
+                std::copy_n (internalSideChain ? mainView.getReadPointer (ch) : sideView.getReadPointer (ch),
+                             numSamples, fixedBuffer.getInputPointer (ch + 2));
         FloatType* windowMain[2] = {fixedBuffer.getInputPointer (0), fixedBuffer.getInputPointer (1)};
-        for (int ch = 0; ch < 2; ++ch)
-            std::copy_n (internalSideChain ? mainView.getReadPointer (ch) : sideView.getReadPointer (ch), numSamples,
-                         fixedBuffer.getInputPointer (ch + 2));
         lookaheadDelay.process (mainView.getArrayOfReadPointers(), windowMain, 2, numSamples);
     }
+    sideWritten = writeSide;
 
     // The dry path is delayed by what the wet path is delayed by in this very block: the look-ahead the delay
     // line has just applied, not the latest request, which may already be newer.
@@ -683,7 +705,7 @@ void Controller<FloatType>::processBandsFull (const BandIndexList& bands, juce::
     // Each band takes its pending changes first; they touch nothing but the band itself.
     for (const auto i : bands)
     {
-        filters[i].cacheCurrentValues (!currentWholeBlocks);
+        filters[i].cacheCurrentValues (!currentWholeBlocks && currentNeedsSideChain);
         filters[i].getMainFilter().processPre (main);
     }
 
@@ -783,7 +805,7 @@ void Controller<FloatType>::processBandsStateOnly (const BandIndexList& bands, j
     {
         auto& band = filters[i];
         auto& mainFilter = band.getMainFilter();
-        band.cacheCurrentValues (!currentWholeBlocks);
+        band.cacheCurrentValues (!currentWholeBlocks && currentNeedsSideChain);
         mainFilter.processPre (main);
         if (band.getCurrentDynamicON())
             continue;

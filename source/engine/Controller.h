@@ -271,6 +271,8 @@ private:
     bool currentIsLoudnessMatchOn = false;
     int currentDryLatency = -1;
     bool currentWholeBlocks = false; // no band is dynamic: a block runs in one stretch, not sub-block by sub-block
+    bool currentNeedsSideChain = true; // something listens to the side chain in this block
+    bool sideWritten = true;           // the last block wrote its side chain into the sub-block window
 
     // Any thread: the next block starts at the set values (see requestJumpToTargets).
     std::atomic<bool> toJump{true};

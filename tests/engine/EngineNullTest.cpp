@@ -139,3 +139,46 @@ TEST (EngineNull, WholeBlocksMatchSubBlocksForStaticBands)
             EXPECT_LE (worst, 1e-13) << describe (s) << (zeroLatency ? " zero latency" : "");
         }
 }
+
+// Nobody listens to the internal side chain until a band's dynamics come on halfway through; the engine then picks
+// the side chain up from the input's history, so the output is the same as when the side chain had been copied all
+// along (as it is while the editor's analyzers show it).
+TEST (EngineNull, ASideChainHeardAgainStartsFromTheRealInput)
+{
+    const auto render = [] (bool editorShowing)
+    {
+        kwtest::ControllerRig rig;
+        rig.prepare (48000.0, 100);
+        auto& c = rig.controller;
+        c.isEditorOn.store (editorShowing);
+        BandSetting band;
+        band.freq = 700.0;
+        band.gain = 9.0;
+        rig.setBand (0, band);
+        c.thresholds[0].store (-40.0);
+        c.ratios[0].store (8.0);
+        const auto input = kwtest::noise (9600, 11);
+        std::vector<std::vector<double>> out (2);
+        int pos = 0;
+        // Blocks of 100 leave parts of sub-blocks waiting in the window across every block boundary.
+        for (int block = 0; pos < 9600; ++block, pos += 100)
+        {
+            if (block == 37)
+                c.setDynamicON (true, 0);
+            std::vector<std::vector<double>> piece (2);
+            for (size_t ch = 0; ch < 2; ++ch)
+                piece[ch].assign (input[ch].begin() + pos, input[ch].begin() + pos + 100);
+            const auto result = rig.run (piece, 100);
+            for (size_t ch = 0; ch < 2; ++ch)
+                out[ch].insert (out[ch].end(), result[ch].begin(), result[ch].end());
+        }
+        return out;
+    };
+    const auto copiedAllAlong = render (true);
+    const auto pickedUp = render (false);
+    double worst = 0.0;
+    for (size_t ch = 0; ch < 2; ++ch)
+        for (size_t i = 0; i < pickedUp[ch].size(); ++i)
+            worst = std::max (worst, std::abs (pickedUp[ch][i] - copiedAllAlong[ch][i]));
+    EXPECT_LE (worst, 1e-13);
+}

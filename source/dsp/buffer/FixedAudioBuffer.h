@@ -52,6 +52,11 @@ public:
     /** Where channel ch of the next host block goes (up to the prepared largest block). Audio thread. */
     T* getInputPointer (int ch) { return window.getWritePointer (ch, tail()); }
 
+    /** The samples of earlier blocks still waiting for a whole sub-block, just before getInputPointer: their
+        count, and where channel ch of them begins. Audio thread. */
+    int getPendingCount() const { return pending; }
+    T* getPendingPointer (int ch) { return window.getWritePointer (ch, tail() - pending); }
+
     /** After the host block of n samples was written: calls processSubBlock (window, start, L) for each sub-block
         that is now complete, in stream order; the block's output is then at getOutputPointer for n samples, until
         advance. Audio thread. */
