@@ -9,7 +9,7 @@
 // The Time column is the median pass.
 //
 // Run pinned to one core for steadier figures, e.g. taskset -c 2 build-release/bench/orvane_bench
-// --benchmark_filter=Host
+// --benchmark_filter=Host. ORVANE_HOST_PASSES sets the number of passes (default 5) for a quicker look.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +20,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <ctime>
 #include <map>
@@ -32,7 +33,9 @@ constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
 constexpr double kSeconds = 20.0;
 constexpr double kWarmUpSeconds = 1.0;
-constexpr int kPasses = 5;
+const int kPasses = std::getenv ("ORVANE_HOST_PASSES") != nullptr
+                        ? std::max (1, std::atoi (std::getenv ("ORVANE_HOST_PASSES")))
+                        : 5;
 constexpr int kBands = 8;
 constexpr char kPeerUri[] = "http://lsp-plug.in/plugins/lv2/para_equalizer_x16_stereo";
 
