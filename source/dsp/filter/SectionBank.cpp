@@ -11,11 +11,12 @@
 #include <hwy/foreach_target.h> // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include "dsp/filter/SectionLanes-inl.h"
+
 #include <algorithm>
 
 // Highway also compiles the baseline target; only the two wider ones are used.
 #if HWY_TARGET == HWY_AVX2 || HWY_TARGET == HWY_AVX3
-#include <immintrin.h>
 
 HWY_BEFORE_NAMESPACE();
 namespace kwdsp::filter::bank::HWY_NAMESPACE
@@ -25,25 +26,8 @@ using D = hn::ScalableTag<double>;
 using V = hn::Vec<D>;
 using Stage = SectionBank::Stage;
 
-constexpr size_t kLanes = hn::MaxLanes (D());
-constexpr size_t kMaxVectors = 4;
-
-/** Sample i of the channels in every lane (the channels alternating when there are two). */
-template <size_t C>
-HWY_INLINE V input (const double* const* channels, int i)
-{
-    if constexpr (C == 1)
-        return hn::Set (D(), channels[0][i]);
-    else
-    {
-        const __m128d pair = _mm_set_pd (channels[1][i], channels[0][i]);
-#if HWY_TARGET == HWY_AVX3
-        return V{_mm512_broadcast_f64x2 (pair)};
-#else
-        return V{_mm256_set_m128d (pair, pair)};
-#endif
-    }
-}
+using lanes::HWY_NAMESPACE::inRuns;
+using lanes::HWY_NAMESPACE::kLanes;
 
 template <size_t C, size_t K>
 HWY_NOINLINE void runVectors (const Stage* stages, size_t numStages, const double* const* channels, int n,
@@ -85,7 +69,7 @@ HWY_NOINLINE void runVectors (const Stage* stages, size_t numStages, const doubl
     }
     for (int i = 0; i < n; ++i)
     {
-        const V x = input<C> (channels, i);
+        const V x = lanes::HWY_NAMESPACE::broadcast<C> (channels, i);
 #pragma GCC unroll 4
         for (size_t v = 0; v < K; ++v)
         {
@@ -120,27 +104,8 @@ HWY_NOINLINE void runVectors (const Stage* stages, size_t numStages, const doubl
 template <size_t C>
 void runChannels (const Stage* stages, size_t numStages, const double* const* channels, int n, double* sumSquares)
 {
-    constexpr size_t perVector = kLanes / C;
-    constexpr size_t perRun = perVector * kMaxVectors;
-    for (size_t first = 0; first < numStages; first += perRun)
-    {
-        const size_t count = std::min (perRun, numStages - first);
-        switch ((count + perVector - 1) / perVector)
-        {
-        case 1:
-            runVectors<C, 1> (stages + first, count, channels, n, sumSquares + first);
-            break;
-        case 2:
-            runVectors<C, 2> (stages + first, count, channels, n, sumSquares + first);
-            break;
-        case 3:
-            runVectors<C, 3> (stages + first, count, channels, n, sumSquares + first);
-            break;
-        default:
-            runVectors<C, 4> (stages + first, count, channels, n, sumSquares + first);
-            break;
-        }
-    }
+    inRuns<C> (numStages, [&] (auto vectors, size_t first, size_t count)
+               { runVectors<C, decltype (vectors)::value> (stages + first, count, channels, n, sumSquares + first); });
 }
 
 void runBank (const Stage* stages, size_t numStages, const double* const* channels, int numChannels, int n,

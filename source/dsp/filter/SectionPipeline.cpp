@@ -11,6 +11,8 @@
 #include <hwy/foreach_target.h> // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include "dsp/filter/SectionLanes-inl.h"
+
 #include <algorithm>
 
 // Highway also compiles the baseline target; only the two wider ones are used.
@@ -25,9 +27,8 @@ using D = hn::ScalableTag<double>;
 using V = hn::Vec<D>;
 using Stage = SectionPipeline::Stage;
 
-constexpr size_t kLanes = hn::MaxLanes (D());
-// Vectors kept in flight per run: coefficients, states and outputs of this many vectors stay in registers.
-constexpr size_t kMaxVectors = 4;
+using lanes::HWY_NAMESPACE::inRuns;
+using lanes::HWY_NAMESPACE::kLanes;
 
 /** The lanes of cur moved up by C, the top C lanes of below moved into the bottom: each section's new input is the
     previous section's last output. */
@@ -43,23 +44,6 @@ HWY_INLINE V shiftIn (V cur, V below)
     else
         return V{_mm256_shuffle_pd (_mm256_permute2f128_pd (below.raw, cur.raw, 0x21), cur.raw, 5)};
 #endif
-}
-
-/** A vector whose top C lanes hold sample i of the channels. */
-template <size_t C>
-HWY_INLINE V input (double* const* channels, int i)
-{
-    if constexpr (C == 1)
-        return hn::Set (D(), channels[0][i]);
-    else
-    {
-        const __m128d pair = _mm_set_pd (channels[1][i], channels[0][i]);
-#if HWY_TARGET == HWY_AVX3
-        return V{_mm512_broadcast_f64x2 (pair)};
-#else
-        return V{_mm256_set_m128d (pair, pair)};
-#endif
-    }
 }
 
 /** The top C lanes of v (the last section of the run) written to sample i of the channels. */
@@ -122,7 +106,7 @@ HWY_NOINLINE void runVectors (const Stage* stages, size_t numStages, double* con
     const auto step = [&] (int t, bool masked)
     {
         V x[K];
-        x[0] = shiftIn<C> (y[0], t < n ? input<C> (channels, t) : hn::Zero (d));
+        x[0] = shiftIn<C> (y[0], t < n ? lanes::HWY_NAMESPACE::broadcast<C> (channels, t) : hn::Zero (d));
 #pragma GCC unroll 4
         for (size_t v = 1; v < K; ++v)
             x[v] = shiftIn<C> (y[v], y[v - 1]);
@@ -185,27 +169,8 @@ HWY_NOINLINE void runVectors (const Stage* stages, size_t numStages, double* con
 template <size_t C>
 void runChannels (const Stage* stages, size_t numStages, double* const* channels, int n)
 {
-    constexpr size_t perVector = kLanes / C;
-    constexpr size_t perRun = perVector * kMaxVectors;
-    for (size_t first = 0; first < numStages; first += perRun)
-    {
-        const size_t count = std::min (perRun, numStages - first);
-        switch ((count + perVector - 1) / perVector)
-        {
-        case 1:
-            runVectors<C, 1> (stages + first, count, channels, n);
-            break;
-        case 2:
-            runVectors<C, 2> (stages + first, count, channels, n);
-            break;
-        case 3:
-            runVectors<C, 3> (stages + first, count, channels, n);
-            break;
-        default:
-            runVectors<C, 4> (stages + first, count, channels, n);
-            break;
-        }
-    }
+    inRuns<C> (numStages, [&] (auto vectors, size_t first, size_t count)
+               { runVectors<C, decltype (vectors)::value> (stages + first, count, channels, n); });
 }
 
 void runPipeline (const Stage* stages, size_t numStages, double* const* channels, int numChannels, int n)
