@@ -1,9 +1,30 @@
 #include "dsp/buffer/BusRouting.h"
 
+#include <algorithm>
+
+// The conversions run over every host sample twice per block: on x86-64 the loader picks the copy compiled for the
+// widest vector unit the processor has, the plain one elsewhere.
+#if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
+#define ORVANE_VECTOR_CLONES __attribute__ ((target_clones ("avx512f", "avx2", "default")))
+#else
+#define ORVANE_VECTOR_CLONES
+#endif
+
 namespace kwdsp::buffer
 {
 namespace
 {
+template <typename HostType>
+void convertInLoop (const HostType* source, double* destination, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+    {
+        const auto x = static_cast<double> (source[i]);
+        // x - x is 0 exactly for finite x and NaN otherwise; unlike isfinite the compiler vectorises it.
+        destination[i] = x - x == 0.0 ? x : 0.0;
+    }
+}
+
 bool isAcceptableSideChain (const juce::AudioChannelSet& side)
 {
     return side.isDisabled() || side == juce::AudioChannelSet::mono() || side == juce::AudioChannelSet::stereo();
@@ -64,5 +85,27 @@ int BusRouting::hostChannelsFor (Layout layout) noexcept
         case Layout::unsupported: break;
     }
     return 0;
+}
+
+ORVANE_VECTOR_CLONES void BusRouting::convertIn (const float* source, double* destination, int n) noexcept
+{
+    convertInLoop (source, destination, n);
+}
+
+ORVANE_VECTOR_CLONES void BusRouting::convertIn (const double* source, double* destination, int n) noexcept
+{
+    convertInLoop (source, destination, n);
+}
+
+ORVANE_VECTOR_CLONES void BusRouting::convertOut (const double* source, float* destination, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        destination[i] = static_cast<float> (source[i]);
+}
+
+void BusRouting::convertOut (const double* source, double* destination, int n) noexcept
+{
+    if (source != destination)
+        std::copy_n (source, std::max (0, n), destination);
 }
 } // namespace kwdsp::buffer

@@ -57,16 +57,8 @@ public:
     static void copyIn (Layout layout, const juce::AudioBuffer<HostType>& host, juce::AudioBuffer<double>& work,
                         int numSamples) noexcept
     {
-        const auto copy = [&] (int to, int from) {
-            auto* dst = work.getWritePointer (to);
-            const auto* src = host.getReadPointer (from);
-            for (int i = 0; i < numSamples; ++i)
-            {
-                const auto x = static_cast<double> (src[i]);
-                // x - x is 0 exactly for finite x and NaN otherwise; unlike isfinite the compiler vectorises it.
-                dst[i] = x - x == 0.0 ? x : 0.0;
-            }
-        };
+        const auto copy = [&] (int to, int from)
+        { convertIn (host.getReadPointer (from), work.getWritePointer (to), numSamples); };
         switch (layout)
         {
             case Layout::monoNoSide: copy (0, 0); copy (1, 0); break;
@@ -83,12 +75,7 @@ public:
     static void sanitise (juce::AudioBuffer<double>& buffer) noexcept
     {
         for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        {
-            auto* x = buffer.getWritePointer (ch);
-            for (int i = 0; i < buffer.getNumSamples(); ++i)
-                if (! std::isfinite (x[i]))
-                    x[i] = 0.0;
-        }
+            convertIn (buffer.getReadPointer (ch), buffer.getWritePointer (ch), buffer.getNumSamples());
     }
 
     /** Copies the processed main channels back to the host buffer by the layout's table. Audio thread. */
@@ -96,17 +83,22 @@ public:
     static void copyBack (Layout layout, const juce::AudioBuffer<double>& work, juce::AudioBuffer<HostType>& host,
                           int numSamples) noexcept
     {
-        const auto copy = [&] (int to, int from) {
-            auto* dst = host.getWritePointer (to);
-            const auto* src = work.getReadPointer (from);
-            for (int i = 0; i < numSamples; ++i)
-                dst[i] = static_cast<HostType> (src[i]);
-        };
+        const auto copy = [&] (int to, int from)
+        { convertOut (work.getReadPointer (from), host.getWritePointer (to), numSamples); };
         if (layout == Layout::unsupported)
             return;
         copy (0, 0);
         if (isStereoMain (layout))
             copy (1, 1);
     }
+
+    /** n host samples in the engine's precision; non-finite ones become silence (source and destination may be the
+        same). Chosen at load time for the processor's widest vector unit. Audio thread. */
+    static void convertIn (const float* source, double* destination, int n) noexcept;
+    static void convertIn (const double* source, double* destination, int n) noexcept;
+
+    /** n engine samples in the host's precision. Audio thread. */
+    static void convertOut (const double* source, float* destination, int n) noexcept;
+    static void convertOut (const double* source, double* destination, int n) noexcept;
 };
 } // namespace kwdsp::buffer

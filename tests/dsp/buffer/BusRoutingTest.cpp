@@ -108,20 +108,37 @@ TEST (BusRouting, UnsupportedCodeCopiesNothing)
 
 TEST (BusRouting, NonFiniteHostSamplesBecomeSilence)
 {
-    juce::AudioBuffer<float> host (2, 4);
-    host.clear();
-    host.setSample (0, 1, std::numeric_limits<float>::quiet_NaN());
-    host.setSample (1, 2, std::numeric_limits<float>::infinity());
-    host.setSample (0, 3, 0.5f);
-    juce::AudioBuffer<double> work (4, 4);
-    work.clear();
-    BusRouting::copyIn (Layout::stereoNoSide, host, work, 4);
+    // Long enough for the widest vector loops, with bad samples inside the vector bodies and in the tails.
+    constexpr int n = 37;
+    const auto bad = [] (int i) { return i == 1 || i == 2 || i == 17 || i == 30 || i == 36; };
+    const auto badValue = [] (int i) { return i % 3 == 0 ? -std::numeric_limits<double>::infinity()
+                                            : i % 3 == 1 ? std::numeric_limits<double>::quiet_NaN()
+                                                         : std::numeric_limits<double>::infinity(); };
+    const auto good = [] (int ch, int i) { return 0.25 * (ch + 1) - 0.01 * i; };
+    const auto check = [&] (const auto& host)
+    {
+        juce::AudioBuffer<double> work (4, n);
+        work.clear();
+        BusRouting::copyIn (Layout::stereoNoSide, host, work, n);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < n; ++i)
+                EXPECT_EQ (work.getSample (ch, i), bad (i) ? 0.0 : static_cast<double> (host.getSample (ch, i)))
+                    << "channel " << ch << " sample " << i;
+    };
+    juce::AudioBuffer<float> floatHost (2, n);
+    juce::AudioBuffer<double> doubleHost (2, n);
     for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < 4; ++i)
-            EXPECT_TRUE (std::isfinite (work.getSample (ch, i)));
-    EXPECT_EQ (work.getSample (0, 3), 0.5);
+        for (int i = 0; i < n; ++i)
+        {
+            floatHost.setSample (ch, i, static_cast<float> (bad (i) ? badValue (i) : good (ch, i)));
+            doubleHost.setSample (ch, i, bad (i) ? badValue (i) : good (ch, i));
+        }
+    check (floatHost);
+    check (doubleHost);
 
-    work.setSample (2, 0, std::numeric_limits<double>::quiet_NaN());
+    // A buffer the engine works on directly is cleaned in place.
+    juce::AudioBuffer<double> work (doubleHost);
     BusRouting::sanitise (work);
-    EXPECT_EQ (work.getSample (2, 0), 0.0);
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ (work.getSample (1, i), bad (i) ? 0.0 : good (1, i)) << i;
 }
