@@ -191,6 +191,83 @@ TEST (EditorOnScreen, PresetBarAndSettingsOverlayWithTheRealPointer)
     ScreenPointer::click (centreOnScreen (panel.getSettingsButton()));
     EXPECT_TRUE (waitFor ([&] { return overlay.isShowing(); }, 1000)) << "and it opens again";
 }
+TEST (EditorOnScreen, DraggingAndDoubleClickingBandOnesHandleWithTheRealPointer)
+{
+    ORVANE_NEEDS_DISPLAY();
+    if (!ScreenPointer::isAvailable())
+        GTEST_SKIP() << "needs xdotool";
+
+    OnScreenEditor screen;
+    auto& processor = screen.fixture.processor;
+    orvane_test::AudioFeeder feeder (processor);
+    // Band 1 switched on as a host would: a 1 kHz peak at 0 dB, in the middle of the display.
+    orvane_test::setPlain (processor.parameters, "bypass00", 0.0f);
+    orvane_test::setPlain (processor.parametersNA, "active00", 1.0f);
+    const auto value = [&] (const char* id) { return processor.parameters.getRawParameterValue (id)->load(); };
+    ASSERT_EQ (value ("freq00"), 1000.0f);
+    ASSERT_EQ (value ("gain00"), 0.0f);
+
+    auto& curves = screen.editor.getMainPanel().getCurvePanel();
+    auto& band = *curves.getButtonPanel().filterButtonPanels[0];
+    auto& handle = band.mainDragger.getButton();
+    ASSERT_TRUE (waitFor ([&] { return band.isShowing() && handle.isShowing(); }, 2000)) << "the display shows it";
+    runMessages (200);
+
+    // Where the display's axes put 1 kHz and 0 dB: x = 860 ln(1000 / 10) / ln 2200, the middle of the height.
+    const auto expectedCentre = curves.localPointToGlobal (
+        juce::Point<float> (860.0f * std::log (100.0f) / std::log (2200.0f), 220.0f));
+    const auto start = centreOnScreen (handle);
+    EXPECT_LE (start.getDistanceFrom (expectedCentre.roundToInt()), 2) << start.toString();
+
+    // 100 units right and 60 up: ln(f / 1000) = 100 ln 2200 / 860, and 60 of the 411.4 units that span
+    // -12..+12 dB.
+    ScreenPointer::drag (start, start + juce::Point<int> (100, -60));
+    ASSERT_TRUE (waitFor ([&] { return value ("freq00") > 1000.0f; }, 1000));
+    EXPECT_NEAR (value ("freq00"), 1000.0 * std::exp (100.0 * std::log (2200.0) / 860.0), 30.0);
+    EXPECT_NEAR (value ("gain00"), 60.0 / (440.0 - 2.0 * 14.287762) * 24.0, 0.15);
+    EXPECT_EQ (processor.parametersNA.getRawParameterValue ("selected_band_idx")->load(), 0.0f);
+    runMessages (200);
+    if (const auto shot = screen.grabWindow(); shot.isValid())
+        orvane_test::savePng (shot, "editor_window_band1_dragged");
+
+    // A double-click on the handle, where it now is, bypasses the band; another brings it back.
+    const auto moved = centreOnScreen (handle);
+    EXPECT_LE (moved.getDistanceFrom (start + juce::Point<int> (100, -60)), 2) << "the handle followed the pointer";
+    ScreenPointer::doubleClick (moved);
+    EXPECT_TRUE (waitFor ([&] { return value ("bypass00") == 1.0f; }, 1000));
+    // Past the double-click interval, so the next two clicks are a new double-click, not a third and fourth.
+    runMessages (juce::MouseEvent::getDoubleClickTimeout() + 200);
+    ScreenPointer::doubleClick (moved);
+    EXPECT_TRUE (waitFor ([&] { return value ("bypass00") == 0.0f; }, 1000));
+    EXPECT_GT (feeder.getBlocks(), 0);
+}
+
+TEST (EditorOnScreen, ClosingWhileABandPopUpFadesOutIsSafe)
+{
+    ORVANE_NEEDS_DISPLAY();
+    if (!ScreenPointer::isAvailable())
+        GTEST_SKIP() << "needs xdotool";
+
+    OnScreenEditor screen;
+    orvane_test::setPlain (screen.fixture.processor.parameters, "bypass00", 0.0f);
+    orvane_test::setPlain (screen.fixture.processor.parametersNA, "active00", 1.0f);
+    auto& curves = screen.editor.getMainPanel().getCurvePanel();
+    auto& band = *curves.getButtonPanel().filterButtonPanels[0];
+    auto& handle = band.mainDragger.getButton();
+    ASSERT_TRUE (waitFor ([&] { return handle.isShowing(); }, 2000));
+    runMessages (200);
+
+    ScreenPointer::moveTo (centreOnScreen (handle));
+    ASSERT_TRUE (waitFor ([&] { return band.buttonPopUp.isVisible(); }, 1000)) << "hovering shows the pop-up";
+    // Away from handle and pop-up: the check after 250 ms starts a 150 ms fade; the editor goes during it.
+    ScreenPointer::moveTo (curves.localPointToGlobal (juce::Point<int> (20, 420)));
+    runMessages (kwpanel::ButtonPanel::kPopUpCheckDelayMs + 40);
+    screen.editor.removeFromDesktop();
+    screen.fixture.close();
+    runMessages (300);
+    EXPECT_FALSE (screen.fixture.processor.controller.isEditorOn.load());
+}
+
 /** The first call-out box among the descendants of `parent`. */
 juce::CallOutBox* findCallOut (juce::Component& parent)
 {

@@ -174,6 +174,159 @@ TEST (PluginEditor, EditorFlagFollowsTheEditorsLife)
     EXPECT_FALSE (f.processor.controller.isEditorOn.load());
 }
 
+namespace resync
+{
+/** Runs one display frame of `editor` as its frame callback would. */
+void frame (PluginEditor& editor)
+{
+    static double t = 0.0;
+    t += 1.0 / 60.0;
+    editor.onDisplayFrame (t);
+}
+
+juce::String bandID (const char* stem, size_t band)
+{
+    return juce::String (stem) + "0" + juce::String (band);
+}
+
+/** A strip knob as it shows while the pointer is over it: its value, not its name. */
+void hover (kwgui::TwoValueRotarySlider& knob)
+{
+    knob.getNameLabel().setVisible (false);
+    knob.getValueLabel().setVisible (true);
+}
+
+TEST (PresetResync, OneFrameAfterALoadBringsTheDisplayBandsHandlesAndKnobsInLine)
+{
+    EditorFixture f;
+    auto& editor = f.open();
+    auto& panel = editor.getMainPanel();
+    frame (editor);
+    ASSERT_EQ (panel.getResyncCount(), 1) << "the processor loads \"Default\" when it is made";
+
+    ASSERT_TRUE (f.processor.presetManager.loadMainPreset ("Vocal Cleaner").wasOk());
+    runMessages (50);
+
+    // Put every display copy off the engine's values, keep the handles' current target bindings, and leave two
+    // knobs as the pointer leaves them, so that the frame's work shows.
+    auto& shown = panel.getCurvePanel().getMainFilters();
+    auto& handles = panel.getCurvePanel().getButtonPanel().filterButtonPanels;
+    std::array<const kwgui::DraggerParameterAttach*, 8> bindingsBefore{};
+    for (size_t b = 0; b < 8; ++b)
+    {
+        shown[b].setFreq (11.0);
+        shown[b].setGain (-29.0);
+        shown[b].setQ (17.0);
+        bindingsBefore[b] = handles[b]->targetAttach.get();
+    }
+    auto& left = panel.getControlPanel().getLeftPanel();
+    auto& right = panel.getControlPanel().getRightPanel();
+    hover (left.getFreqKnob());
+    hover (right.getReleaseKnob());
+
+    frame (editor);
+    EXPECT_EQ (panel.getResyncCount(), 2);
+    for (size_t b = 0; b < 8; ++b)
+    {
+        const auto& engine = f.processor.controller.filters[b].getMainFilter();
+        EXPECT_DOUBLE_EQ (shown[b].getFreq(), engine.getFreq()) << b;
+        EXPECT_DOUBLE_EQ (shown[b].getGain(), engine.getGain()) << b;
+        EXPECT_DOUBLE_EQ (shown[b].getQ(), engine.getQ()) << b;
+        // The engine runs the preset's frequency.
+        EXPECT_NEAR (shown[b].getFreq(), f.processor.parameters.getRawParameterValue (bandID ("freq", b))->load(), 1e-3)
+            << b;
+
+        // Bands 2 to 8 of this preset have dynamics: each gets a fresh target binding and a visible handle.
+        const bool dynamic = b > 0;
+        ASSERT_EQ (handles[b]->isDynamicOn.load(), dynamic) << b;
+        if (dynamic)
+        {
+            EXPECT_NE (handles[b]->targetAttach.get(), nullptr) << b;
+            EXPECT_NE (handles[b]->targetAttach.get(), bindingsBefore[b]) << b;
+            EXPECT_TRUE (handles[b]->targetDragger.isVisible()) << b;
+        }
+    }
+    for (auto* knob : {&left.getFreqKnob(), &right.getReleaseKnob()})
+    {
+        EXPECT_TRUE (knob->getNameLabel().isVisible());
+        EXPECT_FALSE (knob->getValueLabel().isVisible());
+    }
+
+    // The display worker redraws from the copies; they are not touched again until the next load.
+    shown[3].setGain (-29.0);
+    frame (editor);
+    EXPECT_EQ (shown[3].getGain(), -29.0);
+    EXPECT_EQ (panel.getResyncCount(), 2);
+}
+
+TEST (PresetResync, OncePerBatchOfLoadsNeverForAHostRestoreAndOnOpeningAfterALoad)
+{
+    EditorFixture f;
+    auto& editor = f.open();
+    auto& panel = editor.getMainPanel();
+    frame (editor);
+    ASSERT_EQ (panel.getResyncCount(), 1);
+
+    ASSERT_TRUE (f.processor.presetManager.loadMainPreset ("Vocal Cleaner").wasOk());
+    ASSERT_TRUE (f.processor.presetManager.loadMainPreset ("De-ess").wasOk());
+    frame (editor);
+    frame (editor);
+    EXPECT_EQ (panel.getResyncCount(), 2) << "two loads between frames: one resync";
+
+    // The host's saved state changes the parameters but is not a preset load.
+    juce::MemoryBlock saved;
+    f.processor.getStateInformation (saved);
+    setPlain (f.processor.parameters, "freq00", 5000.0f);
+    f.processor.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    runMessages (50);
+    frame (editor);
+    EXPECT_EQ (panel.getResyncCount(), 2) << "no resync after a host restore";
+
+    // A load while no editor exists is taken by the first frame of the next editor.
+    f.close();
+    ASSERT_TRUE (f.processor.presetManager.loadMainPreset ("Vocal Cleaner").wasOk());
+    auto& reopened = f.open();
+    frame (reopened);
+    EXPECT_EQ (reopened.getMainPanel().getResyncCount(), 1);
+}
+
+TEST (PresetResync, TargetHandleSpansTheLoadedDisplayMaximum)
+{
+    struct Case
+    {
+        float maximumChoice;
+        double maximumDB;
+    };
+    // A drag over a tenth of the handle's height moves the target gain by a tenth of the range -M..+M.
+    for (const auto& c : {Case{2.0f, 30.0}, Case{1.0f, 12.0}, Case{0.0f, 6.0}})
+    {
+        EditorFixture f;
+        auto& editor = f.open();
+        ASSERT_TRUE (f.processor.presetManager.loadMainPreset ("Vocal Cleaner").wasOk());
+        setPlain (f.processor.parametersNA, "maximum_db", c.maximumChoice);
+        setPlain (f.processor.parameters, "target_gain02", 0.0f);
+        runMessages (50);
+        frame (editor);
+
+        auto& band = *editor.getMainPanel().getCurvePanel().getButtonPanel().filterButtonPanels[2];
+        auto& dragger = band.targetDragger;
+        const auto area = dragger.getButtonArea();
+        ASSERT_GT (area.getHeight(), 0.0f);
+        // The handle where the display shows a target gain of 0 dB: the middle of its area.
+        dragger.updateButton (area.getCentre());
+        auto& button = dragger.getButton();
+        const float dy = -0.1f * area.getHeight();
+        dragger.mouseDown (orvane_test::mouseEventAt (button, {0.0f, 0.0f}));
+        dragger.mouseDrag (orvane_test::mouseEventAt (button, {0.0f, dy}));
+        dragger.mouseUp (orvane_test::mouseEventAt (button, {0.0f, dy}));
+
+        const auto expected = 0.1 * 2.0 * c.maximumDB;
+        EXPECT_NEAR (f.processor.parameters.getRawParameterValue ("target_gain02")->load(), expected, 0.02)
+            << c.maximumDB << " dB";
+    }
+}
+} // namespace resync
+
 namespace picture
 {
 using orvane_test::backgroundPicture;

@@ -27,6 +27,7 @@ const juce::Rectangle<int> kOutputGainBounds{900, 559, 67, 94};
 const juce::Rectangle<int> kMixBounds{817, 559, 67, 94};
 const juce::Rectangle<int> kInfoBounds{8, 66, 22, 22};
 const juce::Rectangle<int> kControlStripBounds{38, 526, 1100, 135};
+const juce::Rectangle<int> kCurveBounds{42, 64, 860, 440};
 const juce::Rectangle<int> kScaleBounds{906, 68, 57, 431};
 const juce::Rectangle<int> kBandSelectorBounds{36, 514, 370, 25};
 // The preset bar is laid out at twice its size and drawn at half (on screen 270, 16.5, 462.5 x 28.5).
@@ -71,13 +72,14 @@ MainPanel::MainPanel (PluginProcessor& processor, kwgui::UIBase& base)
       parametersNARef (processor.parametersNA),
       uiBase (base),
       controlPanel (processor, base),
+      curvePanel (processor, base),
       scalePanel (processor, base),
       uiSettingPanel (base),
       oldRightControlPanel (processor, base),
       lookaheadSlider ("L. AHEAD", base, kwgui::CompactLinearSliderLookAndFeel::horizontal, Labels{38}),
       rmsSlider ("RMS", base, kwgui::CompactLinearSliderLookAndFeel::horizontal, Labels{39}),
       tooltipLAF (base),
-      tooltipWindow (this, 700),
+      tooltipWindow (&curvePanel, 700),
       infoButton (base, kwgui::ImageToggleButton::kInfo, Labels::kNoTooltip),
       backgroundImage (kwgui::loadEmbeddedImage ("background_png")),
       noDynamicBackgroundImage (kwgui::loadEmbeddedImage ("no_dynamic_background_png")),
@@ -99,6 +101,7 @@ MainPanel::MainPanel (PluginProcessor& processor, kwgui::UIBase& base)
 {
     processorRef.controller.isEditorOn.store (true);
 
+    addAndMakeVisible (curvePanel);
     addAndMakeVisible (scalePanel);
     addAndMakeVisible (controlPanel);
     addChildComponent (uiSettingPanel);
@@ -301,6 +304,7 @@ void MainPanel::resized()
     mixKnob.setBounds (kMixBounds);
     infoButton.setBounds (kInfoBounds);
     controlPanel.setBounds (kControlStripBounds);
+    curvePanel.setBounds (kCurveBounds);
     scalePanel.setBounds (kScaleBounds);
     bandButtonPanel.setBounds (kBandSelectorBounds);
     presetBox.setTransform (juce::AffineTransform::scale (kPresetBarScale));
@@ -333,9 +337,10 @@ void MainPanel::updateFFTs()
     controller.conflictAnalyzer.fftAnalyzer.setRefreshRate (rate);
 }
 
-void MainPanel::onDisplayFrame (double)
+void MainPanel::onDisplayFrame (double timeSeconds)
 {
     ++displayFrameCount;
+    curvePanel.repaintCallBack (timeSeconds);
 
     // One compare-and-swap per frame: a load since the last frame is handled once, however many came.
     bool loaded = true;
@@ -346,6 +351,28 @@ void MainPanel::onDisplayFrame (double)
 
 void MainPanel::resyncAfterPresetLoad()
 {
+    ++resyncCount;
+
+    // The display's band copies take the values the engine now runs (its gain already scaled and snapped);
+    // the display worker redraws every band from them on its next round.
+    auto& engineBands = curvePanel.getController().filters;
+    auto& displayBands = curvePanel.getMainFilters();
+    auto& handles = curvePanel.getButtonPanel().filterButtonPanels;
+    for (size_t band = 0; band < displayBands.size(); ++band)
+    {
+        const auto& engine = engineBands[band].getMainFilter();
+        auto& shown = displayBands[band];
+        shown.setGain (engine.getGain());
+        shown.setQ (engine.getQ());
+        // Always flags the copy for a redraw, whatever else changed.
+        shown.setFreq (engine.getFreq());
+
+        // The target handle of every dynamic band follows the loaded "freq" and "target_gain" over the range of
+        // the loaded maximum.
+        if (handles[band]->isDynamicOn.load())
+            HandleRefresh::bindTargetHandle (*handles[band]);
+    }
+
     // A knob that showed its value under the mouse before the load shows its name again, and the dynamics
     // controls re-read the automatic times the preset brought.
     controlPanel.getLeftPanel().showKnobNames();

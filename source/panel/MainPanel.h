@@ -22,6 +22,7 @@
 #include "panel/BandButtonPanel.h"
 #include "panel/ControlPanel.h"
 #include "panel/CreditsPopup.h"
+#include "panel/CurvePanel.h"
 #include "panel/OldRightControlPanel.h"
 #include "panel/ScalePanel.h"
 #include "panel/UISettingPanel.h"
@@ -66,6 +67,8 @@ public:
     void resyncAfterPresetLoad();
     /** Frames driven so far. */
     juce::int64 getDisplayFrameCount() const noexcept { return displayFrameCount; }
+    /** Resyncs after preset loads so far. */
+    juce::int64 getResyncCount() const noexcept { return resyncCount; }
 
     /** The open credits window, or null. */
     CreditsPopup* getCreditsWindow() const noexcept { return creditsWindow.getComponent(); }
@@ -77,6 +80,7 @@ public:
     kwgui::ImageToggleButton& getInfoButton() noexcept { return infoButton; }
     kwgui::TooltipWindow& getTooltipWindow() noexcept { return tooltipWindow; }
     ControlPanel& getControlPanel() noexcept { return controlPanel; }
+    CurvePanel& getCurvePanel() noexcept { return curvePanel; }
     ScalePanel& getScalePanel() noexcept { return scalePanel; }
     OldRightControlPanel& getOldRightControlPanel() noexcept { return oldRightControlPanel; }
     kwgui::CompactLinearSlider& getLookaheadSlider() noexcept { return lookaheadSlider; }
@@ -119,6 +123,7 @@ private:
 
     // Message thread: the panels; the older dynamics panel is bound but never placed.
     ControlPanel controlPanel;
+    CurvePanel curvePanel;
     ScalePanel scalePanel;
     UISettingPanel uiSettingPanel;
     OldRightControlPanel oldRightControlPanel;
@@ -165,6 +170,7 @@ private:
     std::array<juce::Image, 2> backgroundCaches;
     std::array<float, 2> backgroundCacheScales{0.0f, 0.0f};
     juce::int64 displayFrameCount = 0;
+    juce::int64 resyncCount = 0;
     // Message thread: the settings' tooltip switch as last applied.
     bool lastTooltipOn = uiBase.isTooltipOn;
 
