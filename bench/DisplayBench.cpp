@@ -1,15 +1,21 @@
 // The response display's per-frame work on the worker thread: one curve update of eight active bands (response
 // redesign at the 800 display frequencies, thinning at 860 pixels, hand-over with or without the software
 // renderer's stroke outline), the thinning alone, and one spectrum step (three spectra of 251 points, closing,
-// post outline, hand-over). The whole display frame must stay within 2 ms of one core at 60 Hz.
+// post outline, hand-over), and the whole display frame on a real processor playing eight dynamic bands: the
+// frame driver, the paint of the 860 x 440 display into an image (the software renderer) and the worker cycle it
+// wakes (spectra, band curves, sums), for both renderer branches. The whole frame must stay within 2 ms of one core
+// at 60 Hz.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
+#include <thread>
 
 #include "BenchSupport.h"
+#include "DynamicBandsSetup.h"
 #include "PluginProcessor.h"
+#include "panel/CurvePanel.h"
 #include "panel/FFTPanel.h"
 #include "panel/SinglePanel.h"
 #include "parameters/SharedTables.h"
@@ -153,4 +159,184 @@ void BM_SpectrumStep (benchmark::State& state)
     state.SetLabel (state.range (0) != 0 ? "software" : "hardware");
 }
 BENCHMARK (BM_SpectrumStep)->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);
+
+/** The whole display on a processor with eight dynamic bands (in the stereo, left, right and mid sums), spectra
+    and collision detection on, fed a block of programme before every frame, as while a session plays. */
+struct WholeDisplay
+{
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    PluginProcessor processor;
+    kwgui::UIBase ui{processor.state, [] { return juce::String(); }};
+    std::unique_ptr<kwpanel::CurvePanel> panel;
+    juce::Image image{juce::Image::ARGB, 860, 440, true};
+    juce::AudioBuffer<float> block{4, 800};
+    juce::MidiBuffer midi;
+    juce::Random random{11};
+    double time = 1.0;
+
+    explicit WholeDisplay (bool software, bool collision = true)
+    {
+        ui.fontSize = kDesignFontSize;
+        ui.isHardwareRenderer = !software;
+        orvane_bench::setUpEightDynamicBands (processor, 48000.0, 800);
+        for (size_t b = 0; b < 8; ++b)
+            setPlain (processor.parameters, kwp::appendSuffix ("lr_type", b), (float)(b % 4));
+        setPlain (processor.parametersNA, "fft_side_on", 1.0f);
+        processor.controller.isEditorOn = true;
+        processor.controller.conflictAnalyzer.setON (collision);
+        panel = std::make_unique<kwpanel::CurvePanel> (processor, ui);
+        panel->setBounds (0, 0, 860, 440);
+        for (int i = 0; i < 4; ++i)
+        {
+            between();
+            frame();
+        }
+    }
+
+    /** What arrives between two frames: 800 samples of programme (dynamics move every band's live gain), fresh
+        spectra and collision values (the analyzers' own threads are not part of the display frame). */
+    void between()
+    {
+        for (int ch = 0; ch < 4; ++ch)
+            for (int i = 0; i < block.getNumSamples(); ++i)
+                block.setSample (ch, i, (random.nextFloat() - 0.5f) * (ch < 2 ? 0.8f : 0.3f));
+        processor.processBlock (block, midi);
+        auto& analyzer = processor.controller.prePostAnalyzer;
+        for (size_t s = 0; s < 3; ++s)
+        {
+            for (size_t k = 0; k < analyzer.fftAnalyzer.resultDBs[s].size(); ++k)
+                analyzer.fftAnalyzer.resultDBs[s][k] =
+                    -20.0f - 0.12f * (float)k - 6.0f * (float)s + 4.0f * random.nextFloat();
+            analyzer.fftAnalyzer.isResultReady[s] = true;
+        }
+        analyzer.isPathReady = true;
+        processor.controller.conflictAnalyzer.isConflictReady = true;
+    }
+
+    void paint()
+    {
+        juce::Graphics g (image);
+        panel->paintEntireComponent (g, false);
+    }
+
+    /** One frame as a window makes it: the frame driver, the paint, and the worker cycle that paint wakes. */
+    void frame()
+    {
+        time += 1.0 / 60.0;
+        panel->repaintCallBack (time);
+        const auto cycles = panel->getCycleCount();
+        paint();
+        while (panel->getCycleCount() == cycles)
+            std::this_thread::yield();
+    }
+
+    ~WholeDisplay()
+    {
+        panel.reset();
+        processor.releaseResources();
+    }
+};
+
+const char* rendererLabel (const benchmark::State& state)
+{
+    return state.range (0) != 0 ? "software" : "hardware";
+}
+
+const std::string labelOf (const benchmark::State& state)
+{
+    return std::string (rendererLabel (state)) + (state.range (1) != 0 ? ", collision on" : ", collision off");
+}
+
+// args: software renderer (1) or hardware (0), collision display on (1) or off (0). Real time: the frame waits for
+// the worker, so this is the work of both threads for one frame (plus the worker's wake-up).
+void BM_DisplayFrame (benchmark::State& state)
+{
+    WholeDisplay display (state.range (0) != 0, state.range (1) != 0);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        display.between();
+        state.ResumeTiming();
+        display.frame();
+    }
+    state.SetLabel (labelOf (state));
+}
+BENCHMARK (BM_DisplayFrame)->ArgsProduct ({{0, 1}, {0, 1}})->UseRealTime()->Unit (benchmark::kMicrosecond);
+
+// The frame's paint alone (no repaint requested, so the worker stays asleep).
+void BM_DisplayPaint (benchmark::State& state)
+{
+    WholeDisplay display (state.range (0) != 0, state.range (1) != 0);
+    for (auto _ : state)
+        display.paint();
+    state.SetLabel (labelOf (state));
+}
+BENCHMARK (BM_DisplayPaint)->ArgsProduct ({{0, 1}, {0, 1}})->Unit (benchmark::kMicrosecond);
+
+// Where the paint goes: one layer of the display painted alone (arg 1: its index among the display's children,
+// bottom to top: 0 grid, 1 spectra, 2 collision, 3 band curves, 6 sums, 8 handles).
+void BM_DisplayLayerPaint (benchmark::State& state)
+{
+    WholeDisplay display (state.range (0) != 0);
+    auto& layer = *display.panel->getChildComponent ((int)state.range (1));
+    for (auto _ : state)
+    {
+        juce::Graphics g (display.image);
+        layer.paintEntireComponent (g, false);
+    }
+    state.SetLabel (rendererLabel (state));
+}
+BENCHMARK (BM_DisplayLayerPaint)->ArgsProduct ({{0, 1}, {0, 1, 2, 3, 6, 8}})->Unit (benchmark::kMicrosecond);
+
+// The worker's cycle on this thread: the steps it runs after a painted frame.
+void BM_DisplayWorkerCycle (benchmark::State& state)
+{
+    WholeDisplay display (state.range (0) != 0);
+    auto& panel = *display.panel;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        display.between();
+        state.ResumeTiming();
+        panel.getFFTPanel().updateSpectra (1.0f);
+        for (size_t b = 0; b < 8; ++b)
+            panel.getSinglePanel (b).run (1.0f);
+        panel.getSumPanel().run (1.0f);
+    }
+    state.SetLabel (rendererLabel (state));
+}
+BENCHMARK (BM_DisplayWorkerCycle)->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);
+
+// The frame driver alone (handles, collision gradient, visibility; its repaint request stays pending).
+void BM_DisplayFrameDriver (benchmark::State& state)
+{
+    WholeDisplay display (false);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        display.between();
+        state.ResumeTiming();
+        display.time += 1.0 / 60.0;
+        display.panel->repaintCallBack (display.time);
+    }
+}
+BENCHMARK (BM_DisplayFrameDriver)->Unit (benchmark::kMicrosecond);
+
+// The worker's sum step alone: eight bands in four sums, every live gain moved since the last cycle.
+void BM_SumStep (benchmark::State& state)
+{
+    WholeDisplay display (state.range (0) != 0);
+    auto& sums = display.panel->getSumPanel();
+    auto& live = display.processor.controller.idealFilters;
+    int n = 0;
+    for (auto _ : state)
+    {
+        ++n;
+        for (size_t b = 0; b < 8; ++b)
+            live[b].setGain (n % 2 == 0 ? 6.0 : 5.5);
+        sums.run (1.0f);
+    }
+    state.SetLabel (rendererLabel (state));
+}
+BENCHMARK (BM_SumStep)->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);
 } // namespace
