@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "dsp/SampleRate.h"
+#include "dsp/TakeFlag.h"
 #include "dsp/filter/SectionBank.h"
 #include "dsp/filter/SectionPipeline.h"
 #include "parameters/HostParameters.h"
@@ -310,7 +311,7 @@ void Controller<FloatType>::takeOverPendingState()
         toUpdateLRs.store (true);
     }
 
-    if (toUpdateDynamicON.exchange (false))
+    if (kwdsp::takeFlag (toUpdateDynamicON))
     {
         invalidateDynamicCaches();
         dynamicBands.clear();
@@ -319,7 +320,7 @@ void Controller<FloatType>::takeOverPendingState()
                 dynamicBands.add (i);
     }
 
-    if (toUpdateLRs.exchange (false))
+    if (kwdsp::takeFlag (toUpdateLRs))
     {
         useLR = false;
         useMS = false;
@@ -358,14 +359,14 @@ void Controller<FloatType>::takeOverPendingState()
         toUpdateStaticGain.store (true);
     }
 
-    if (toUpdateBypass.exchange (false))
+    if (kwdsp::takeFlag (toUpdateBypass))
     {
         for (size_t i = 0; i < kBandNum; ++i)
             currentIsBypass[i] = isBypass[i].load();
         toUpdateStaticGain.store (true);
     }
 
-    if (toUpdateDrTypes.exchange (false))
+    if (kwdsp::takeFlag (toUpdateDrTypes))
         for (size_t i = 0; i < kBandNum; ++i)
             filters[i].setBoom (drTypes[i].load() != 0.0);
 
@@ -378,7 +379,7 @@ void Controller<FloatType>::takeOverPendingState()
             for (auto& g : groupGains)
                 g.setGainLinear (1.0);
     }
-    if (currentIsStaticGainOn && toUpdateStaticGain.exchange (false))
+    if (currentIsStaticGainOn && kwdsp::takeFlag (toUpdateStaticGain))
     {
         for (size_t g = 0; g < kGroupNum; ++g)
         {
@@ -397,7 +398,7 @@ void Controller<FloatType>::takeOverPendingState()
         }
     }
 
-    if (toUpdateSolo.exchange (false))
+    if (kwdsp::takeFlag (toUpdateSolo))
     {
         const auto solo = getSolo();
         currentIsSoloOn = solo.on;
@@ -456,7 +457,7 @@ void Controller<FloatType>::takeOverPendingState()
         mix = 0.0;
     mixer.setWetMixProportion (static_cast<FloatType> (std::min (mix, 1.0)));
 
-    if (toJump.exchange (false))
+    if (kwdsp::takeFlag (toJump))
     {
         mixer.jumpToMix();
         outputGain.jumpToTarget();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/TakeFlag.h"
 #include <atomic>
 #include <cmath>
 #include <numbers>
@@ -48,7 +49,7 @@ public:
     /** Recomputes the coefficients when a time or the rate changed. Audio thread. */
     void updateIfPending()
     {
-        if (!toUpdate.exchange (false))
+        if (!takeFlag (toUpdate))
             return;
         attackCoeff = coefficient (attackTime.load());
         releaseCoeff = coefficient (releaseTime.load());

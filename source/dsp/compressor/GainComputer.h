@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/TakeFlag.h"
 #include <atomic>
 #include <cmath>
 
@@ -58,7 +59,7 @@ public:
     /** Recomputes the curve when a value changed since the last call. Audio thread. */
     void updateIfPending()
     {
-        if (!toUpdate.exchange (false))
+        if (!takeFlag (toUpdate))
             return;
 
         const auto t = threshold.load() + thresholdDelta.load() + qThreshDelta.load();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/TakeFlag.h"
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <algorithm>
@@ -58,7 +59,7 @@ public:
         longer one keeps them and fills up with the next blocks. Audio thread. */
     void updateWindow()
     {
-        if (!toUpdate.exchange (false))
+        if (!takeFlag (toUpdate))
             return;
 
         const auto capacity = squares.size();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/TakeFlag.h"
 #include "dsp/SampleRate.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -82,7 +83,7 @@ public:
         block untouched. Audio thread. */
     void process (juce::AudioBuffer<T>& buffer)
     {
-        if (toUpdate.exchange (false))
+        if (takeFlag (toUpdate))
             currentDelay = std::clamp (delaySamples.load(), 0, maximumDelay);
 
         const int channels = std::min (buffer.getNumChannels(), numChannels);
@@ -101,7 +102,7 @@ public:
         Audio thread. */
     void process (const T* const* input, T* const* output, int channels, int n)
     {
-        if (toUpdate.exchange (false))
+        if (takeFlag (toUpdate))
             currentDelay = std::clamp (delaySamples.load(), 0, maximumDelay);
         channels = std::min (channels, numChannels);
         n = std::clamp (n, 0, maximumBlock);

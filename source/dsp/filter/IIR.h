@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/SampleRate.h"
+#include "dsp/TakeFlag.h"
 #include "dsp/filter/FilterDesign.h"
 #include "dsp/filter/IIRBase.h"
 #include "dsp/filter/MartinCoeff.h"
@@ -352,13 +353,6 @@ private:
     static constexpr double kFreqTolerance = 1e-9;
     static constexpr double kSilentGainDb = -100.0;
     static constexpr double kLn10Over20 = 0.11512925464970229; // ln(10) / 20
-
-    // A plain load first: the flags are rarely set, and an atomic exchange per band per sub-block costs more
-    // than the check.
-    static bool takeFlag (std::atomic<bool>& flag) noexcept
-    {
-        return flag.load (std::memory_order_relaxed) && flag.exchange (false);
-    }
 
     void startRamps()
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/TakeFlag.h"
 #include "dsp/filter/Empty.h"
 
 #include <atomic>
@@ -22,7 +23,7 @@ public:
     /** Marks the record as changed. Any thread. */
     void requestUpdate() { toUpdate.store (true); }
     /** Takes the change mark (true once after each request). Audio thread. */
-    bool takeUpdateRequest() { return toUpdate.exchange (false); }
+    bool takeUpdateRequest() { return takeFlag (toUpdate); }
 
     /** Recomputes the estimate from the record. Audio thread. */
     void update();
