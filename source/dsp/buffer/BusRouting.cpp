@@ -3,8 +3,9 @@
 #include <algorithm>
 
 // The conversions run over every host sample twice per block: on x86-64 the loader picks the copy compiled for the
-// widest vector unit the processor has, the plain one elsewhere.
-#if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
+// widest vector unit the processor has, the plain one elsewhere. Not under the thread sanitizer: the loader runs the
+// clones resolver before the sanitizer runtime is up, and the instrumented resolver crashes.
+#if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__) && ! defined(__SANITIZE_THREAD__)
 #define ORVANE_VECTOR_CLONES __attribute__ ((target_clones ("avx512f", "avx2", "default")))
 #else
 #define ORVANE_VECTOR_CLONES
