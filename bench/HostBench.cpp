@@ -5,7 +5,9 @@
 //
 // Counters: ns_frame = CPU nanoseconds spent inside processBlock per stereo frame; peer_ns_frame the same for the
 // reference equalizer set to the nearest equivalent (0 when it has none); ratio = ns_frame / peer_ns_frame;
-// worst_us = the slowest single block of the median pass, in microseconds (a 512-sample block lasts 10667 us).
+// worst_us = the slowest single block of the median pass, in microseconds (a 512-sample block lasts 10667 us);
+// clock_ns_frame = what the timing itself adds to ns_frame and peer_ns_frame alike (an empty timed region per block
+// of frames), not subtracted.
 // The Time column is the median pass.
 //
 // Run pinned to one core for steadier figures, e.g. taskset -c 2 build-release/bench/orvane_bench
@@ -284,6 +286,20 @@ Pass render (Hosted& hosted, double seconds, int& blockCounter, Automation&& aut
     return pass;
 }
 
+/** The CPU time an empty timed region reads (the two clock reads around processBlock cost a system call each, part
+    of which falls inside the region), per block: the median of many back-to-back reads. */
+double clockOverheadPerBlock()
+{
+    std::vector<double> samples (20001);
+    for (auto& dt : samples)
+    {
+        const double t0 = threadSeconds();
+        dt = threadSeconds() - t0;
+    }
+    std::nth_element (samples.begin(), samples.begin() + (long) samples.size() / 2, samples.end());
+    return samples[samples.size() / 2];
+}
+
 Pass median (std::vector<Pass> passes)
 {
     std::sort (passes.begin(), passes.end(), [] (const Pass& a, const Pass& b) { return a.seconds < b.seconds; });
@@ -351,6 +367,7 @@ void BM_Host (benchmark::State& state)
             state.SetIterationTime (mine.seconds);
             state.counters["ns_frame"] = 1e9 * mine.seconds / frames;
             state.counters["worst_us"] = 1e6 * mine.worstBlock;
+            state.counters["clock_ns_frame"] = 1e9 * clockOverheadPerBlock() / kBlock;
             if (recipe.hasPeer)
             {
                 const auto peerPass = median (theirs);
