@@ -151,6 +151,14 @@ TEST (EditorOnScreen, WindowShowsWhatTheEditorPaints)
     ASSERT_EQ (shot.getBounds(), screen.editor.getLocalBounds());
     const auto painted = orvane_test::paintComponent (screen.editor);
     EXPECT_LT (orvane_test::meanDifference (shot, painted, shot.getBounds()), 3.0);
+
+    // Nothing has played yet: the display shows its dark background between the grid lines, no spectrum.
+    float brightness = 0.0f;
+    const juce::Rectangle<int> betweenGridLines (130, 150, 60, 150);
+    for (int y = betweenGridLines.getY(); y < betweenGridLines.getBottom(); ++y)
+        for (int x = betweenGridLines.getX(); x < betweenGridLines.getRight(); ++x)
+            brightness += shot.getPixelAt (x, y).getBrightness();
+    EXPECT_LT (brightness / static_cast<float> (betweenGridLines.getWidth() * betweenGridLines.getHeight()), 0.1f);
 }
 /** Screen position of the centre of a component that is on screen. */
 juce::Point<int> centreOnScreen (juce::Component& c)

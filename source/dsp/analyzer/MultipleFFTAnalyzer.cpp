@@ -62,10 +62,11 @@ MultipleFFTAnalyzer<FloatType, FFTNum, PointNum>::MultipleFFTAnalyzer (size_t or
         std::make_unique<interpolation::SeqMakima<float>> (groupFreqs.data(), groupDBs.data(), groupFreqs.size());
     for (auto& s : smoothedDBs)
         s.assign (binNum, 0.0f);
+    // Until the first result arrives the display shows silence, not a full-scale spectrum.
     for (auto& r : resultDBs)
         r.fill (kResetDB);
     for (auto& d : displayDBs)
-        d.fill (0.0f);
+        d.fill (kResetDB);
     updateFrameDecays();
 }
 

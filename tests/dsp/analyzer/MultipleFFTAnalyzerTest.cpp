@@ -196,6 +196,10 @@ TEST (MultipleFFTAnalyzer, NewAnalyzerPublishesFloorAndSilenceDecaysTowardsMinus
     for (const auto& result : analyzer.resultDBs)
         for (const auto v : result)
             ASSERT_EQ (v, -144.0f);
+    // What the display draws before any result: silence too, not 0 dB (a full-height spectrum).
+    for (const auto& shown : analyzer.displayDBs)
+        for (const auto v : shown)
+            ASSERT_EQ (v, -144.0f);
     for (const auto& ready : analyzer.isResultReady)
         EXPECT_FALSE (ready.load());
 
