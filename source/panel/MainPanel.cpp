@@ -254,7 +254,9 @@ const juce::Image& MainPanel::getBackgroundCache (bool noDynamic, float pixelSca
 
     const int w = juce::roundToInt (static_cast<float> (kWidth) * pixelScale);
     const int h = juce::roundToInt (static_cast<float> (kHeight) * pixelScale);
-    cache = juce::Image (juce::Image::ARGB, juce::jmax (1, w), juce::jmax (1, h), true);
+    // Opaque, so each repaint copies the rows instead of blending every pixel (the display repaints 60 times a
+    // second over this picture).
+    cache = juce::Image (juce::Image::RGB, juce::jmax (1, w), juce::jmax (1, h), true);
     backgroundCacheScales[index] = pixelScale;
 
     juce::Graphics g (cache);
