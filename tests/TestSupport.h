@@ -104,4 +104,19 @@ inline void runMessages (int ms)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
 }
+
+/** Runs the message loop until done() holds or timeoutMs have passed; says whether it holds. For results that
+    message-thread timers bring, whose delay grows on a loaded machine or under a sanitizer. */
+template <typename Predicate>
+bool runMessagesUntil (Predicate&& done, int timeoutMs = 5000)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() > end)
+            return false;
+        runMessages (10);
+    }
+    return true;
+}
 } // namespace orvane_test

@@ -95,7 +95,7 @@ TEST (Listeners, SideChainLinkFollowsTheBandFilterInOneGesture)
     {
         setPlain (p.parameters, "f_type06", (float) c.type);
         setPlain (p.parameters, "freq06", c.freq);
-        runMessages (60);
+        runMessagesUntil ([&] { return std::abs (plain (p.parameters, "side_freq06") - c.sideFreq) <= c.tolerance; });
         EXPECT_NEAR (plain (p.parameters, "side_freq06"), c.sideFreq, c.tolerance) << "type " << c.type;
         EXPECT_NEAR (plain (p.parameters, "side_Q06"), c.sideQ, 0.001) << "type " << c.type;
     }
