@@ -10,6 +10,7 @@
 namespace
 {
 using orvane_test::runMessages;
+using orvane_test::runMessagesUntil;
 using orvane_test::setPlain;
 
 float plain (juce::AudioProcessorValueTreeState& tree, const juce::String& id)
