@@ -53,6 +53,7 @@ enum Setting
     steepPeaksGliding,
     worstPeaksHQGliding,
     worstMixedHQGliding,
+    worstMixedHQGlidingParallel,
 };
 
 /** The band setup of a setting; the peer is set to the same peaks where it has an equivalent. */
@@ -66,6 +67,7 @@ struct Recipe
     bool glideGainAndQ = false;
     bool mixedTypes = false;
     bool hasPeer = false;
+    bool parallel = false; // the parallel filter structure
 };
 
 Recipe recipeFor (Setting s)
@@ -82,6 +84,7 @@ Recipe recipeFor (Setting s)
     case steepPeaksGliding: return {true, false, false, true, true, false, false, false};
     case worstPeaksHQGliding: return {true, true, true, true, true, true, false, false};
     case worstMixedHQGliding: return {true, true, true, true, true, true, true, false};
+    case worstMixedHQGlidingParallel: return {true, true, true, true, true, true, true, false, true};
     }
     return {};
 }
@@ -141,6 +144,7 @@ public:
                                            FilterType::peak,     FilterType::highShelf, FilterType::lowPass,
                                            FilterType::peak,     FilterType::peak};
         setPlain ("dyn_hq", r.highQuality ? 1.0f : 0.0f);
+        setPlain ("filter_structure", r.parallel ? 1.0f : 0.0f);
         for (int b = 0; r.anyBand && b < kBands; ++b)
         {
             const auto suffix = "0" + juce::String (b);
@@ -397,13 +401,14 @@ const char* settingName (Setting s)
     case steepPeaksGliding: return "8 static peaks 96 dB/oct gliding";
     case worstPeaksHQGliding: return "worst: 8 dynamic peaks 96 dB/oct HQ, freq gain Q gliding";
     case worstMixedHQGliding: return "worst: 8 dynamic mixed types 96 dB/oct HQ, freq gain Q gliding";
+    case worstMixedHQGlidingParallel: return "worst: the same in the parallel structure";
     }
     return "";
 }
 
 [[maybe_unused]] const bool registered = []
 {
-    for (int s = defaults; s <= worstMixedHQGliding; ++s)
+    for (int s = defaults; s <= worstMixedHQGlidingParallel; ++s)
         benchmark::RegisterBenchmark ((std::string ("BM_Host/") + settingName ((Setting) s)).c_str(), BM_Host)
             ->Arg (s)
             ->Iterations (1)
