@@ -383,8 +383,9 @@ TEST_F (PresetManagerTest, FactoryNamesAreRefusedHoweverTheyAreWritten)
 
 TEST_F (PresetManagerTest, NamesThatAreNotPlainFileNamesAreRefused)
 {
+    // Tests running beside this one add their own folders next to root, never files.
     const auto outside = root.getParentDirectory();
-    const auto outsideFiles = outside.getNumberOfChildFiles (juce::File::findFilesAndDirectories);
+    const auto outsideFiles = outside.getNumberOfChildFiles (juce::File::findFiles);
     const auto files = filesBelow (root);
     const juce::String names[] = {"../evil",     "..",        "a..b",
                                   "sub/name",    "/tmp/abs",  "back\\slash",
@@ -402,7 +403,7 @@ TEST_F (PresetManagerTest, NamesThatAreNotPlainFileNamesAreRefused)
         EXPECT_EQ (prompts.finished, 1) << name;
     }
     EXPECT_EQ (filesBelow (root), files);
-    EXPECT_EQ (outside.getNumberOfChildFiles (juce::File::findFilesAndDirectories), outsideFiles);
+    EXPECT_EQ (outside.getNumberOfChildFiles (juce::File::findFiles), outsideFiles);
     EXPECT_FALSE (juce::File ("/tmp/abs.preset").exists());
     EXPECT_EQ (trees.parametersNA.state["Preset"].toString(), juce::String());
 }
