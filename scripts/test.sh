@@ -16,7 +16,7 @@ export CCACHE_NOHASHDIR=1
 # Tests that open real windows share one X display, where keyboard focus is global: they run one at a time.
 window_tests='PresetDialogs|OnScreen'
 # Tests whose threads share data (audio, message, analyzer and display threads): the thread sanitizer's pass.
-threading_tests='Thread|ReadersNever|ParaUpdater|Listeners|DeferredUpdate|ParameterAttachment|ResetAttach|Determinism'
+threading_tests='Thread|CurvePanel|WholeDisplay|ReadersNever|ParaUpdater|Listeners|DeferredUpdate|ParameterAttachment|ResetAttach|Determinism'
 
 # A virtual display lets the tests that need a real window run; they skip without one.
 display=()
