@@ -20,6 +20,10 @@ public:
     static void fill (juce::ColourGradient& gradient, float left, float right, juce::Colour colour,
                       const std::array<float, kConflictNum>& shown);
 
+    /** The parts of the area (x from 0 to width, given height) where gradient is not fully transparent, in whole
+        pixels: a fill there paints the same pixels as one over the whole area, without blending the rest. */
+    static juce::RectangleList<int> visibleSpans (const juce::ColourGradient& gradient, int width, int height);
+
     /** Rebuilds gradient in red from the analyzer's last shown values and its extent, and clears its
         isConflictReady. Message thread. */
     template <typename FloatType>

@@ -26,8 +26,10 @@ void ConflictPanel::paint (juce::Graphics& g)
 {
     if (gradient.getNumColours() < 2) // nothing published yet
         return;
+    // Most of the area is usually free of collisions; blending fully transparent pixels costs about a millisecond
+    // per frame in the software renderer.
     g.setGradientFill (gradient);
-    g.fillRect (getLocalBounds());
+    g.fillRectList (ConflictGradient::visibleSpans (gradient, getWidth(), getHeight()));
 }
 
 void ConflictPanel::updateCollision()

@@ -126,3 +126,57 @@ TEST (ConflictPanel, ShownAndWokenOnlyWhileCollisionIsOn)
     EXPECT_FALSE (analyzer.isConflictReady.load()) << "new values taken into the gradient";
     EXPECT_EQ (panel.getGradient().point2.x, 860.0f);
 }
+
+TEST (ConflictPanel, PaintsOnlyWhereTheGradientShowsAndTheSamePixelsAsAWholeFill)
+{
+    using kwpanel::ConflictGradient;
+    const auto shownWith = [] (std::initializer_list<std::pair<size_t, float>> groups)
+    {
+        std::array<float, ConflictGradient::kConflictNum> shown;
+        shown.fill (-1.0f);
+        for (const auto& [k, v] : groups)
+            shown[k] = v;
+        return shown;
+    };
+    const struct
+    {
+        const char* name;
+        std::array<float, ConflictGradient::kConflictNum> shown;
+        juce::Range<int> expectedX; // where the spans lie; empty for none
+    } cases[] = {
+        {"none", shownWith ({}), {}},
+        {"a lone group (its stops lie on its empty neighbours)", shownWith ({{30, 0.5f}}), {}},
+        // Groups 30 and 31: the visible stops lie between 29.5 / 62 and 32.5 / 62 of 860 px, 409.2 and 450.8.
+        {"two groups", shownWith ({{30, 0.5f}, {31, 0.4f}}), {409, 451}},
+        {"both ends", shownWith ({{0, 0.75f}, {61, 0.25f}}), {0, 860}},
+        // 9.5 / 62 and 52.5 / 62 of 860 px: 131.8 and 728.2.
+        {"two pairs apart", shownWith ({{10, 0.3f}, {11, 0.3f}, {50, 0.6f}, {51, 0.2f}}), {131, 729}},
+    };
+    for (const auto& c : cases)
+    {
+        juce::ColourGradient gradient;
+        ConflictGradient::fill (gradient, 0.0f, 860.0f, juce::Colours::red, c.shown);
+        const auto spans = ConflictGradient::visibleSpans (gradient, 860, 440);
+        EXPECT_EQ (spans.getBounds().getHorizontalRange().isEmpty(), c.expectedX.isEmpty()) << c.name;
+        if (!c.expectedX.isEmpty())
+        {
+            EXPECT_GE (spans.getBounds().getX(), c.expectedX.getStart() - 1) << c.name;
+            EXPECT_LE (spans.getBounds().getRight(), c.expectedX.getEnd() + 1) << c.name;
+        }
+
+        juce::Image whole (juce::Image::ARGB, 860, 440, true), parts (juce::Image::ARGB, 860, 440, true);
+        {
+            juce::Graphics g (whole);
+            g.setGradientFill (gradient);
+            g.fillRect (0, 0, 860, 440);
+        }
+        {
+            juce::Graphics g (parts);
+            g.setGradientFill (gradient);
+            g.fillRectList (spans);
+        }
+        EXPECT_TRUE (samePixels (whole, parts)) << c.name;
+        if (c.expectedX == juce::Range<int> (131, 729))
+            EXPECT_FALSE (spans.containsPoint ({430, 10})) << "nothing blended between 12.5 / 62 and 48.5 / 62";
+    }
+}
