@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <memory>
+#include <chrono>
 #include <thread>
 
 #include "BenchSupport.h"
@@ -210,7 +211,16 @@ struct WholeDisplay
             analyzer.fftAnalyzer.isResultReady[s] = true;
         }
         analyzer.isPathReady = true;
-        processor.controller.conflictAnalyzer.isConflictReady = true;
+
+        // Collision values from the analyzer's own pass over the programme just played (noise on both the output
+        // and the side-chain collides almost everywhere, the most the layer ever has to draw).
+        auto& conflict = processor.controller.conflictAnalyzer;
+        if (conflict.isON.load())
+        {
+            conflict.handleAsyncUpdate();
+            for (int i = 0; i < 200 && !conflict.isConflictReady.load(); ++i)
+                std::this_thread::sleep_for (std::chrono::microseconds (250));
+        }
     }
 
     void paint()

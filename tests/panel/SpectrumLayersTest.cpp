@@ -177,6 +177,8 @@ TEST (ConflictPanel, PaintsOnlyWhereTheGradientShowsAndTheSamePixelsAsAWholeFill
         }
         EXPECT_TRUE (samePixels (whole, parts)) << c.name;
         if (c.expectedX == juce::Range<int> (131, 729))
+        {
             EXPECT_FALSE (spans.containsPoint ({430, 10})) << "nothing blended between 12.5 / 62 and 48.5 / 62";
+        }
     }
 }
