@@ -170,13 +170,24 @@ struct WholeDisplay
     kwgui::UIBase ui{processor.state, [] { return juce::String(); }};
     std::unique_ptr<kwpanel::CurvePanel> panel;
     juce::Image image{juce::Image::ARGB, 860, 440, true};
+    // Stands in for the editor's opaque background picture beneath the display.
+    juce::Image background{juce::Image::RGB, 860, 440, true};
+    bool isBackdropCarried = false;
     juce::AudioBuffer<float> block{4, 800};
     juce::MidiBuffer midi;
     juce::Random random{11};
     double time = 1.0;
 
-    explicit WholeDisplay (bool software, bool collision = true)
+    /** backdrop: the editor's background is painted by the display's bottom layer (true), or beneath the whole
+        display before every frame (false). */
+    explicit WholeDisplay (bool software, bool collision = true, bool backdrop = false)
     {
+        {
+            juce::Graphics g (background);
+            g.setGradientFill (juce::ColourGradient (juce::Colour (0xff202428), 0.0f, 0.0f, juce::Colour (0xff383c40),
+                                                     860.0f, 440.0f, false));
+            g.fillAll();
+        }
         ui.fontSize = kDesignFontSize;
         ui.isHardwareRenderer = !software;
         orvane_bench::setUpEightDynamicBands (processor, 48000.0, 800);
@@ -187,6 +198,9 @@ struct WholeDisplay
         processor.controller.conflictAnalyzer.setON (collision);
         panel = std::make_unique<kwpanel::CurvePanel> (processor, ui);
         panel->setBounds (0, 0, 860, 440);
+        isBackdropCarried = backdrop;
+        if (backdrop)
+            panel->getBackgroundPanel().setBackdrop ([this] (juce::Graphics& g) { g.drawImageAt (background, 0, 0); });
         for (int i = 0; i < 4; ++i)
         {
             between();
@@ -226,6 +240,8 @@ struct WholeDisplay
     void paint()
     {
         juce::Graphics g (image);
+        if (!isBackdropCarried)
+            g.drawImageAt (background, 0, 0);
         panel->paintEntireComponent (g, false);
     }
 
@@ -254,14 +270,16 @@ const char* rendererLabel (const benchmark::State& state)
 
 const std::string labelOf (const benchmark::State& state)
 {
-    return std::string (rendererLabel (state)) + (state.range (1) != 0 ? ", collision on" : ", collision off");
+    return std::string (rendererLabel (state)) + (state.range (1) != 0 ? ", collision on" : ", collision off")
+           + (state.range (2) != 0 ? ", background in bottom layer" : ", background beneath");
 }
 
-// args: software renderer (1) or hardware (0), collision display on (1) or off (0). Real time: the frame waits for
+// args: software renderer (1) or hardware (0), collision display on (1) or off (0), the editor's background
+// carried by the display's bottom layer (1) or painted beneath the display every frame (0). Real time: the frame waits for
 // the worker, so this is the work of both threads for one frame (plus the worker's wake-up).
 void BM_DisplayFrame (benchmark::State& state)
 {
-    WholeDisplay display (state.range (0) != 0, state.range (1) != 0);
+    WholeDisplay display (state.range (0) != 0, state.range (1) != 0, state.range (2) != 0);
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -271,17 +289,17 @@ void BM_DisplayFrame (benchmark::State& state)
     }
     state.SetLabel (labelOf (state));
 }
-BENCHMARK (BM_DisplayFrame)->ArgsProduct ({{0, 1}, {0, 1}})->UseRealTime()->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_DisplayFrame)->ArgsProduct ({{0, 1}, {0, 1}, {0, 1}})->UseRealTime()->Unit (benchmark::kMicrosecond);
 
 // The frame's paint alone (no repaint requested, so the worker stays asleep).
 void BM_DisplayPaint (benchmark::State& state)
 {
-    WholeDisplay display (state.range (0) != 0, state.range (1) != 0);
+    WholeDisplay display (state.range (0) != 0, state.range (1) != 0, state.range (2) != 0);
     for (auto _ : state)
         display.paint();
     state.SetLabel (labelOf (state));
 }
-BENCHMARK (BM_DisplayPaint)->ArgsProduct ({{0, 1}, {0, 1}})->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_DisplayPaint)->ArgsProduct ({{0, 1}, {0, 1}, {0, 1}})->Unit (benchmark::kMicrosecond);
 
 // Where the paint goes: one layer of the display painted alone (arg 1: its index among the display's children,
 // bottom to top: 0 grid, 1 spectra, 2 collision, 3 band curves, 6 sums, 8 handles).

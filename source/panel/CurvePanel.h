@@ -77,6 +77,7 @@ public:
     kwp::Controller<double>& getController() noexcept { return controllerRef; }
 
     // Message thread: the layers, for the editor and tests.
+    BackgroundPanel& getBackgroundPanel() noexcept { return backgroundPanel; }
     SumPanel& getSumPanel() noexcept { return sumPanel; }
     SoloPanel& getSoloPanel() noexcept { return soloPanel; }
     ConflictPanel& getConflictPanel() noexcept { return conflictPanel; }

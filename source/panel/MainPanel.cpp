@@ -102,6 +102,10 @@ MainPanel::MainPanel (PluginProcessor& processor, kwgui::UIBase& base)
     processorRef.controller.isEditorOn.store (true);
 
     addAndMakeVisible (curvePanel);
+    // The display's bottom layer carries the background beneath it, so the display's frames neither blend that
+    // layer nor repaint this panel under it.
+    curvePanel.getBackgroundPanel().setBackdrop ([this] (juce::Graphics& g)
+                                                 { paintBackground (g, -curvePanel.getPosition()); });
     addAndMakeVisible (scalePanel);
     addAndMakeVisible (controlPanel);
     addChildComponent (uiSettingPanel);
@@ -287,12 +291,18 @@ const juce::Image& MainPanel::getBackgroundCache (bool noDynamic, float pixelSca
 
 void MainPanel::paint (juce::Graphics& g)
 {
+    paintBackground (g, {});
+}
+
+void MainPanel::paintBackground (juce::Graphics& g, juce::Point<int> origin)
+{
     const auto band = selectedBandIdx.load();
     const bool noDynamic = band == 0 || band == 7;
     const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto& cache = getBackgroundCache (noDynamic, pixelScale);
     g.drawImageTransformed (cache, juce::AffineTransform::scale (static_cast<float> (kWidth) / cache.getWidth(),
-                                                                 static_cast<float> (kHeight) / cache.getHeight()));
+                                                                 static_cast<float> (kHeight) / cache.getHeight())
+                                       .translated (origin.toFloat()));
 }
 
 void MainPanel::resized()
@@ -395,6 +405,8 @@ void MainPanel::handleAsyncUpdate()
     if (isSideChainChanged.exchange (false))
         coupleCollisionToSideChain (true);
     repaint();
+    // The picture depends on the selected band, and the display's copy of it is cached.
+    curvePanel.getBackgroundPanel().repaint();
 }
 
 void MainPanel::sideChainClicked()

@@ -112,6 +112,8 @@ private:
     void applyRenderer();
     /** Background picture and logos at the current physical pixel scale, drawn once per scale and picture. */
     const juce::Image& getBackgroundCache (bool noDynamic, float pixelScale);
+    /** Draws the background (picture and logos of the selected band's kind) with this panel's origin at origin. */
+    void paintBackground (juce::Graphics& g, juce::Point<int> origin);
 
     // Message thread: the processor's parts that the panel and its children use.
     PluginProcessor& processorRef;
