@@ -30,6 +30,14 @@ run_ctest() {
     "${display[@]}" ctest --test-dir "$dir" --output-on-failure -R "$window_tests"
 }
 
+# The sanitizer passes build only the tests, into their own folder, with the given sanitizer option.
+build_tests() {
+    local dir="$1" option="$2"
+    cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$option" \
+        -DORVANE_BUILD_PLUGIN=OFF -DORVANE_BUILD_BENCH=OFF
+    cmake --build "$dir" -j "$jobs" --target orvane_tests
+}
+
 start=$SECONDS
 echo "== Build (plugin, tests, benchmarks)"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -41,9 +49,7 @@ echo "Build and tests took $((SECONDS - start)) s"
 if [[ "${ORVANE_SANITIZE:-1}" != "0" ]]; then
     start=$SECONDS
     echo "== AddressSanitizer + UBSan build"
-    cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_SANITIZE=ON \
-        -DORVANE_BUILD_PLUGIN=OFF -DORVANE_BUILD_BENCH=OFF
-    cmake --build "$root/build-asan" -j "$jobs" --target orvane_tests
+    build_tests "$root/build-asan" -DORVANE_SANITIZE=ON
     echo "== Tests under sanitizers"
     ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
         run_ctest "$root/build-asan"
@@ -53,9 +59,7 @@ fi
 if [[ "${ORVANE_SANITIZE:-1}" != "0" && "${ORVANE_TSAN:-1}" != "0" ]]; then
     start=$SECONDS
     echo "== ThreadSanitizer build"
-    cmake -S "$root" -B "$root/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_TSAN=ON \
-        -DORVANE_BUILD_PLUGIN=OFF -DORVANE_BUILD_BENCH=OFF
-    cmake --build "$root/build-tsan" -j "$jobs" --target orvane_tests
+    build_tests "$root/build-tsan" -DORVANE_TSAN=ON
     echo "== Threading tests under ThreadSanitizer"
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
         "${display[@]}" ctest --test-dir "$root/build-tsan" --output-on-failure -j "$jobs" -R "$threading_tests"
