@@ -5,7 +5,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 packages=(
-    build-essential cmake pkg-config ccache git
+    build-essential cmake pkg-config ccache git patch
     juce-modules-source
     libfftw3-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
@@ -17,6 +17,8 @@ packages=(
     x11-apps xdotool netpbm
     # A reference equalizer for the host benchmark, and what an LV2 host reads from our bundle
     lsp-plugins-lv2 lilv-utils liblilv-dev
+    # A real LV2 host on JACK's dummy backend, for the test of what the plugin tells its host
+    jalv jackd2
     # Vector code for the wider x86 levels, chosen at run time (header-only use)
     libhwy-dev
 )
