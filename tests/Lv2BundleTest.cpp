@@ -9,6 +9,7 @@
 #if ORVANE_HAS_PLUGIN_BUNDLES
 
 #include "Lv2Host.h"
+#include "PlainParameterValues.h"
 
 #include <chrono>
 #include <cmath>
@@ -155,6 +156,46 @@ TEST (Lv2Bundle, TheHostHearsRestoredAndDerivedValues)
         std::this_thread::sleep_for (std::chrono::milliseconds (10));
     }
     EXPECT_TRUE (heard) << "the knee width derived from flux is reported";
+}
+
+// A host that learns parameter values only from the plugin's notifications hears every one of them, with its true
+// value, in the first block after instantiation, and again after a state restore, unchanged values included.
+TEST (Lv2Bundle, EveryValueIsAnnouncedAfterInstantiationAndRestore)
+{
+    Lv2World world (bundleFolder());
+    const auto* plugin = world.plugin (kUri);
+    ASSERT_NE (plugin, nullptr);
+    PluginProcessor truth;
+    auto expected = orvane_test::plainParameterValues (truth);
+    ASSERT_GT (expected.size(), 200u);
+    ASSERT_GE (expected.at ("freq00"), 10.0f) << "a value a host showing 0 would get wrong";
+
+    Lv2Instance instance (world, plugin, 48000.0);
+    ASSERT_TRUE (instance.isValid());
+    const auto checkAllAnnounced = [&] (const std::map<LV2_URID, float>& reported, const char* when)
+    {
+        int missing = 0;
+        for (const auto& [id, value] : expected)
+        {
+            const auto found = reported.find (instance.parameterUrid (kUri, id));
+            if (found == reported.end())
+                ++missing;
+            else
+                EXPECT_NEAR (found->second, value, 1e-4f * std::max (1.0f, std::abs (value))) << id << " " << when;
+        }
+        EXPECT_EQ (missing, 0) << "of " << expected.size() << " parameters not announced " << when;
+    };
+    checkAllAnnounced (instance.run(), "in the first block");
+
+    instance.set (instance.parameterUrid (kUri, "output_gain"), -6.0f);
+    instance.run();
+    expected["output_gain"] = -6.0f;
+    const auto saved = instance.save();
+    for (int block = 0; block < 4; ++block)
+        instance.run();
+    // The same state again: no value changes, so only the restore itself can make the plugin speak of each.
+    instance.restore (saved);
+    checkAllAnnounced (instance.run(), "after a state restore");
 }
 
 #endif
