@@ -4,7 +4,7 @@
 # folder that the wrapper targets search before the installed modules, and only copies whose text changed are
 # rewritten, so configuring again rebuilds nothing. The library, tests and tools keep the installed modules.
 
-set(ORVANE_JUCE_PATCH_DIR "${CMAKE_CURRENT_LIST_DIR}/../patches/juce")
+get_filename_component(ORVANE_JUCE_PATCH_DIR "${CMAKE_CURRENT_LIST_DIR}/../patches/juce" ABSOLUTE)
 
 # A wrapper's own translation unit includes its implementation with a quoted path, which is looked up beside the
 # including file first; it is copied unchanged so that the patched implementation beside it is the one found.
