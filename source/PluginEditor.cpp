@@ -63,7 +63,7 @@ PluginEditor::~PluginEditor()
     for (const auto& id : restyleIDs)
         processorRef.state.removeParameterListener (id, this);
     stopTimer();
-    cancelPendingUpdate();
+    restyle.cancel();
     windowH.referTo (juce::Value());
     windowW.referTo (juce::Value());
 }
@@ -79,14 +79,10 @@ void PluginEditor::resized()
 
 void PluginEditor::parameterChanged (const juce::String&, float)
 {
-    // The settings tree lives on the inert processor, so only the message thread writes it; the update still
-    // goes through the message queue so that a save of every setting restyles once.
-    triggerAsyncUpdate();
-}
-
-void PluginEditor::handleAsyncUpdate()
-{
-    sendLookAndFeelChange();
+    // The settings tree lives on the inert processor and the message thread writes it, where the request posts at
+    // once; should another thread ever write it, the request stays a flag. Either way a save of every setting
+    // restyles once.
+    restyle.request();
 }
 
 void PluginEditor::updateIsShowing()

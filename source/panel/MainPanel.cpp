@@ -190,7 +190,7 @@ MainPanel::~MainPanel()
     stateRef.removeParameterListener (kwstate::fftExtraSpeed::ID, this);
     stateRef.removeParameterListener (kwstate::refreshRate::ID, this);
     parametersNARef.removeParameterListener (kwstate::selectedBandIdx::ID, this);
-    cancelPendingUpdate();
+    update.cancel();
     if (auto* window = creditsWindow.getComponent())
         window->closeButtonPressed();
     tooltipWindow.setLookAndFeel (nullptr);
@@ -396,10 +396,10 @@ void MainPanel::parameterChanged (const juce::String& parameterID, float newValu
 {
     if (parameterID.equalsIgnoreCase (kwstate::selectedBandIdx::ID))
         selectedBandIdx.store (static_cast<size_t> (juce::jmax (0.0f, newValue)));
-    triggerAsyncUpdate();
+    update.request();
 }
 
-void MainPanel::handleAsyncUpdate()
+void MainPanel::handleUpdate()
 {
     updateFFTs();
     if (isSideChainChanged.exchange (false))
@@ -415,7 +415,7 @@ void MainPanel::sideChainClicked()
     setChoiceWithGesture (parametersNARef.getParameter (kwstate::fftSideON::ID), on,
                           kwstate::fftSideON::choices.size());
     isSideChainChanged.store (true);
-    triggerAsyncUpdate();
+    update.request();
 }
 
 void MainPanel::coupleCollisionToSideChain (bool sideChainJustChanged)
