@@ -76,8 +76,9 @@ CurvePanel::CurvePanel (PluginProcessor& processor, kwgui::UIBase& base)
 CurvePanel::~CurvePanel()
 {
     buttonPanel.removeActionListener (this);
-    // Before anything the worker touches goes. A cycle the stop wakes still runs to its end.
-    stopThread (kStopTimeoutMs);
+    // Before anything the worker touches goes; no time limit, as a thread killed inside malloc would leave the
+    // allocator locked for the whole host.
+    stopThread (-1);
 }
 
 void CurvePanel::paint (juce::Graphics& g)
@@ -161,6 +162,8 @@ void CurvePanel::run()
     while (!threadShouldExit())
     {
         wait (-1);
+        if (threadShouldExit())
+            return;
         runCycle();
     }
 }
@@ -170,8 +173,14 @@ void CurvePanel::runCycle()
     const auto s = pixelScale.load();
     fftPanel.updateSpectra (s);
     for (auto& single : singlePanels)
+    {
+        if (threadShouldExit())
+            return;
         if (single->isActive.load())
             single->run (s);
+    }
+    if (threadShouldExit())
+        return;
     sumPanel.run (s);
     cycleCount.fetch_add (1);
 }
