@@ -31,15 +31,13 @@ PluginEditor::PluginEditor (PluginProcessor& p)
 PluginEditor::PluginEditor (PluginProcessor& p, const LanguageSource& preferredLanguage)
     : juce::AudioProcessorEditor (p),
       processorRef (p),
+      typefaceScope (kwgui::getNunitoTypeface()),
       uiBase (p.state, preferredLanguage),
       mainPanel (p, uiBase),
       restyleIDs (restyleKeysOf (p.state))
 {
     for (const auto& id : restyleIDs)
         processorRef.state.addParameterListener (id, this);
-
-    // Every look-and-feel that asks the default for its typeface gets the embedded one.
-    juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypeface (kwgui::getNunitoTypeface());
 
     setResizable (true, processorRef.wrapperType != juce::AudioProcessor::wrapperType_AudioUnitv3);
 

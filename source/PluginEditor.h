@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "PluginProcessor.h"
+#include "gui/DefaultTypefaceScope.h"
 #include "gui/DeferredUpdate.h"
 #include "gui/UIBase.h"
 #include "panel/MainPanel.h"
@@ -68,6 +69,8 @@ private:
     void updateIsShowing();
 
     PluginProcessor& processorRef;
+    // Before the panels, so their fonts find it, and gone after them.
+    kwgui::DefaultTypefaceScope typefaceScope;
     kwgui::UIBase uiBase;
     kwpanel::MainPanel mainPanel;
     juce::ComponentBoundsConstrainer constrainer;
