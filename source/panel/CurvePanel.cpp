@@ -1,5 +1,6 @@
 #include "panel/CurvePanel.h"
 
+#include "gui/ParameterIndex.h"
 #include "parameters/HostParameters.h"
 #include "parameters/NAParameters.h"
 #include "parameters/StateParameters.h"
@@ -21,8 +22,7 @@ SoloPanel::Handles handlesOf (const ButtonPanel& layer, kwgui::Dragger FilterBut
 template <typename Table>
 float choiceOf (const Table& table, float value)
 {
-    const auto last = static_cast<long> (table.size()) - 1;
-    return table[static_cast<size_t> (juce::jlimit (0L, last, static_cast<long> (value)))];
+    return table[kwgui::parameterIndex (value, table.size())];
 }
 } // namespace
 
@@ -200,7 +200,7 @@ void CurvePanel::parameterChanged (const juce::String& id, float value)
     // Any thread: atomics only.
     if (id == kwstate::selectedBandIdx::ID)
     {
-        selectedBandIdx.store (static_cast<size_t> (juce::jlimit (0.0f, 7.0f, value)));
+        selectedBandIdx.store (kwgui::parameterIndex (value, singlePanels.size()));
     }
     else if (id == kwstate::maximumDB::ID)
     {

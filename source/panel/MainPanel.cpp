@@ -1,6 +1,7 @@
 #include "panel/MainPanel.h"
 
 #include "gui/EmbeddedImage.h"
+#include "gui/ParameterIndex.h"
 
 #include <BinaryData.h>
 #include "panel/Attach.h"
@@ -395,7 +396,7 @@ void MainPanel::resyncAfterPresetLoad()
 void MainPanel::parameterChanged (const juce::String& parameterID, float newValue)
 {
     if (parameterID.equalsIgnoreCase (kwstate::selectedBandIdx::ID))
-        selectedBandIdx.store (static_cast<size_t> (juce::jmax (0.0f, newValue)));
+        selectedBandIdx.store (kwgui::parameterIndex (newValue, kwp::kNumBands));
     update.request();
 }
 
