@@ -31,15 +31,13 @@ PluginEditor::PluginEditor (PluginProcessor& p)
 PluginEditor::PluginEditor (PluginProcessor& p, const LanguageSource& preferredLanguage)
     : juce::AudioProcessorEditor (p),
       processorRef (p),
+      typefaceScope (kwgui::getNunitoTypeface()),
       uiBase (p.state, preferredLanguage),
       mainPanel (p, uiBase),
       restyleIDs (restyleKeysOf (p.state))
 {
     for (const auto& id : restyleIDs)
         processorRef.state.addParameterListener (id, this);
-
-    // Every look-and-feel that asks the default for its typeface gets the embedded one.
-    juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypeface (kwgui::getNunitoTypeface());
 
     setResizable (true, processorRef.wrapperType != juce::AudioProcessor::wrapperType_AudioUnitv3);
 
@@ -63,7 +61,7 @@ PluginEditor::~PluginEditor()
     for (const auto& id : restyleIDs)
         processorRef.state.removeParameterListener (id, this);
     stopTimer();
-    cancelPendingUpdate();
+    restyle.cancel();
     windowH.referTo (juce::Value());
     windowW.referTo (juce::Value());
 }
@@ -79,14 +77,10 @@ void PluginEditor::resized()
 
 void PluginEditor::parameterChanged (const juce::String&, float)
 {
-    // The settings tree lives on the inert processor, so only the message thread writes it; the update still
-    // goes through the message queue so that a save of every setting restyles once.
-    triggerAsyncUpdate();
-}
-
-void PluginEditor::handleAsyncUpdate()
-{
-    sendLookAndFeelChange();
+    // The settings tree lives on the inert processor and the message thread writes it, where the request posts at
+    // once; should another thread ever write it, the request stays a flag. Either way a save of every setting
+    // restyles once.
+    restyle.request();
 }
 
 void PluginEditor::updateIsShowing()

@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "PluginProcessor.h"
+#include "gui/DefaultTypefaceScope.h"
+#include "gui/DeferredUpdate.h"
 #include "gui/UIBase.h"
 #include "panel/MainPanel.h"
 
@@ -16,8 +18,7 @@
     thread, except where a member says otherwise. */
 class PluginEditor final : public juce::AudioProcessorEditor,
                            private juce::Timer,
-                           private juce::AudioProcessorValueTreeState::Listener,
-                           private juce::AsyncUpdater
+                           private juce::AudioProcessorValueTreeState::Listener
 {
 public:
     /** Returns the user's preferred language as a tag such as "ja-JP" (empty when unknown). */
@@ -63,18 +64,21 @@ public:
 private:
     void timerCallback() override { updateIsShowing(); }
     void parameterChanged (const juce::String& parameterID, float newValue) override;
-    void handleAsyncUpdate() override;
 
     /** Creates the frame callback when the editor starts showing and drops it when it stops. */
     void updateIsShowing();
 
     PluginProcessor& processorRef;
+    // Before the panels, so their fonts find it, and gone after them.
+    kwgui::DefaultTypefaceScope typefaceScope;
     kwgui::UIBase uiBase;
     kwpanel::MainPanel mainPanel;
     juce::ComponentBoundsConstrainer constrainer;
     std::unique_ptr<juce::VBlankAttachment> vblank;
     juce::Value windowW, windowH;
     const juce::StringArray restyleIDs;
+    // Any thread may flag it; a burst of setting changes restyles once.
+    kwgui::DeferredUpdate restyle{[this] { sendLookAndFeelChange(); }};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)
 };

@@ -124,7 +124,6 @@ void ChoreAttach<FloatType>::applyScale (float scalePercent)
         const auto t = static_cast<double> (kwp::targetGain::range.snapToLegalValue (targetValue->load() * s));
         c.bFilters[b].setGain (g);
         c.filters[b].getMainFilter().setGain (g);
-        c.idleFilters[b].setGain (g);
         c.idealFilters[b].setGain (g);
         c.tFilters[b].setGain (t);
         // The static gain compensation follows every gain change, as for a band's own "gain".

@@ -144,8 +144,6 @@ void Controller<FloatType>::prepare (const juce::dsp::ProcessSpec& spec)
     for (auto& f : filters)
         f.prepare (subSpec);
 
-    for (auto& f : idleFilters)
-        f.setFs (fs);
     for (auto& f : idealFilters)
         f.prepare (fs);
 
@@ -252,8 +250,6 @@ void Controller<FloatType>::setDynamicON (bool isOn, size_t idx)
     auto& mainFilter = filters[idx].getMainFilter();
     mainFilter.setGain (g);
     mainFilter.setQ (q);
-    idleFilters[idx].setGain (g);
-    idleFilters[idx].setQ (q);
     idealFilters[idx].setGain (g);
     idealFilters[idx].setQ (q);
 
@@ -441,7 +437,10 @@ void Controller<FloatType>::takeOverPendingState()
     // Without dynamics nothing steps once per sub-block: every filter, splitter and gain runs the same sample by
     // sample whatever the stretch, so a block runs in one stretch instead of sub-block by sub-block. The analyzers,
     // loudness matching and automatic gain measure per sub-block, and parallel bands copy per sub-block.
-    currentWholeBlocks = !currentIsEditorOn && !currentIsLoudnessMatchOn && !autoGain.getON()
+    // Read once: a switch that flipped between here and the sub-block would copy a whole block into the
+    // sub-block-sized input buffer.
+    autoGain.takeOverSwitch();
+    currentWholeBlocks = !currentIsEditorOn && !currentIsLoudnessMatchOn && !autoGain.isOnInBlock()
                          && !isParallelChoice (currentFilterStructure);
     for (size_t g = 0; g < kGroupNum && currentWholeBlocks; ++g)
     {
@@ -905,7 +904,7 @@ void Controller<FloatType>::processSubBufferOnOff (juce::AudioBuffer<FloatType>&
 {
     // The unprocessed sub-block is kept only for what compares against it: the analyzers, loudness matching and
     // the automatic gain.
-    const bool keepsInput = currentIsEditorOn || currentIsLoudnessMatchOn || autoGain.getON();
+    const bool keepsInput = currentIsEditorOn || currentIsLoudnessMatchOn || autoGain.isOnInBlock();
     if (keepsInput)
         preBuffer.makeCopyOf (main, true);
     if (currentIsEditorOn)
@@ -988,15 +987,9 @@ void Controller<FloatType>::processSubBufferOnOff (juce::AudioBuffer<FloatType>&
             const double gain = mainFilter.getCurrentGain();
             const double q = mainFilter.getCurrentQ();
             if (gain != shownDynamics[i][0])
-            {
                 idealFilters[i].setGain (gain);
-                idleFilters[i].setGain (gain);
-            }
             if (q != shownDynamics[i][1])
-            {
                 idealFilters[i].setQ (q);
-                idleFilters[i].setQ (q);
-            }
             shownDynamics[i] = {gain, q};
         }
     }

@@ -16,7 +16,6 @@
 #include "dsp/filter/DynamicIIR.h"
 #include "dsp/filter/Empty.h"
 #include "dsp/filter/IIR.h"
-#include "dsp/filter/IIRIdle.h"
 #include "dsp/filter/Ideal.h"
 #include "dsp/filter/SectionPipeline.h"
 #include "dsp/filter/StaticGainCompensation.h"
@@ -188,7 +187,6 @@ public:
     std::atomic<bool> toUpdateBypass{false};
 
     // Display copies of each band: written by the listeners and by the audio thread (atomic fields).
-    std::array<kwdsp::filter::IIRIdle<FloatType, kSectionNum>, kBandNum> idleFilters;
     std::array<kwdsp::filter::Ideal<FloatType, kSectionNum>, kBandNum> idealFilters;
 
     // Any thread: global switches written by the global listener.

@@ -166,7 +166,6 @@ void FiltersAttach<FloatType>::parameterChanged (const juce::String& parameterID
             main.setFilterType (t);
             c.tFilters[b].setFilterType (t);
             c.idealFilters[b].setFilterType (t);
-            c.idleFilters[b].setFilterType (t);
             linkCheck (b);
             flagGainChange();
             break;
@@ -179,7 +178,6 @@ void FiltersAttach<FloatType>::parameterChanged (const juce::String& parameterID
             main.setOrder (n);
             c.tFilters[b].setOrder (n);
             c.idealFilters[b].setOrder (n);
-            c.idleFilters[b].setOrder (n);
             break;
         }
         case Stem::freq:
@@ -187,7 +185,6 @@ void FiltersAttach<FloatType>::parameterChanged (const juce::String& parameterID
             main.setFreq (d);
             c.tFilters[b].setFreq (d);
             c.idealFilters[b].setFreq (d);
-            c.idleFilters[b].setFreq (d);
             linkCheck (b);
             flagGainChange();
             // An automatic time follows the regions of its table as the band moves; a load keeps what it stored.
@@ -205,7 +202,6 @@ void FiltersAttach<FloatType>::parameterChanged (const juce::String& parameterID
             c.bFilters[b].setGain (g);
             main.setGain (g);
             c.idealFilters[b].setGain (g);
-            c.idleFilters[b].setGain (g);
             flagGainChange();
             break;
         }
@@ -213,7 +209,6 @@ void FiltersAttach<FloatType>::parameterChanged (const juce::String& parameterID
             c.bFilters[b].setQ (d);
             main.setQ (d);
             c.idealFilters[b].setQ (d);
-            c.idleFilters[b].setQ (d);
             linkCheck (b);
             flagGainChange();
             handleQThreshold (b, v);

@@ -1,5 +1,6 @@
 #include "panel/ButtonPanel.h"
 
+#include "gui/ParameterIndex.h"
 #include "parameters/NAParameters.h"
 
 namespace kwpanel
@@ -121,14 +122,14 @@ void ButtonPanel::parameterChanged (const juce::String& id, float value)
     // Any thread: atomics and deferred writes only.
     if (id == kwstate::selectedBandIdx::ID)
     {
-        selectedBandIdx.store (std::min (static_cast<size_t> (value), kBands - 1));
+        selectedBandIdx.store (kwgui::parameterIndex (value, kBands));
         isSelectedBandChanged.store (true);
         return;
     }
     if (id == kwstate::maximumDB::ID)
     {
         const auto& dBs = kwstate::maximumDB::dBs;
-        const auto maximum = dBs[juce::jlimit<size_t> (0, dBs.size() - 1, static_cast<size_t> (value))];
+        const auto maximum = dBs[kwgui::parameterIndex (value, dBs.size())];
         for (auto& f : filterButtonPanels)
         {
             if (f == nullptr)

@@ -14,7 +14,8 @@ ConflictPanel::ConflictPanel (kwdsp::analyzer::ConflictAnalyzer<double>& a, kwgu
 
 ConflictPanel::~ConflictPanel()
 {
-    analyzer.stopThread (kwdsp::analyzer::ConflictAnalyzer<double>::kStopTimeoutMs);
+    // No time limit: a pass is short, and a killed thread could leave a lock it held taken.
+    analyzer.stopThread (-1);
 }
 
 void ConflictPanel::resized()

@@ -17,7 +17,7 @@ class ConflictPanel final : public juce::Component
 public:
     /** Restarts the held collision values and starts the analyzer's thread, which sleeps until woken. */
     ConflictPanel (kwdsp::analyzer::ConflictAnalyzer<double>& analyzer, kwgui::UIBase& uiBase);
-    /** Stops the analyzer's thread: wakes it and waits for a pass in progress, within the analyzer's bound. */
+    /** Stops the analyzer's thread: wakes it and waits, however long, for a pass in progress to end. */
     ~ConflictPanel() override;
 
     void paint (juce::Graphics& g) override;

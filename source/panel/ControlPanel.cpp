@@ -1,5 +1,6 @@
 #include "panel/ControlPanel.h"
 
+#include "gui/ParameterIndex.h"
 #include "parameters/HostParameters.h"
 #include "parameters/NAParameters.h"
 
@@ -51,7 +52,7 @@ void ControlPanel::parameterChanged (const juce::String& parameterID, float newV
     // Any thread: store and flag only.
     if (parameterID == kwstate::selectedBandIdx::ID)
     {
-        selectedBandIdx.store ((size_t)juce::jlimit (0, (int)kwp::kNumBands - 1, (int)newValue));
+        selectedBandIdx.store (kwgui::parameterIndex (newValue, kwp::kNumBands));
         update.request();
         return;
     }

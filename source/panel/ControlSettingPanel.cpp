@@ -1,5 +1,6 @@
 #include "panel/ControlSettingPanel.h"
 
+#include "gui/ParameterIndex.h"
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -220,8 +221,7 @@ juce::Result ControlSettingPanel::importControls (const juce::File& file)
         }
     if (const auto v = valueOf (kRotaryStyleTag))
     {
-        const auto last = static_cast<double> (kwstate::rotaryStyle::styles.size() - 1);
-        uiBase.rotaryStyleIdx = static_cast<size_t> (juce::jlimit (0.0, last, std::floor (*v)));
+        uiBase.rotaryStyleIdx = kwgui::parameterIndex (*v, kwstate::rotaryStyle::styles.size());
         foundAny = true;
     }
     if (const auto v = valueOf (kDoubleClickTag))

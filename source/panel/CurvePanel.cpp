@@ -1,5 +1,6 @@
 #include "panel/CurvePanel.h"
 
+#include "gui/ParameterIndex.h"
 #include "parameters/HostParameters.h"
 #include "parameters/NAParameters.h"
 #include "parameters/StateParameters.h"
@@ -21,8 +22,7 @@ SoloPanel::Handles handlesOf (const ButtonPanel& layer, kwgui::Dragger FilterBut
 template <typename Table>
 float choiceOf (const Table& table, float value)
 {
-    const auto last = static_cast<long> (table.size()) - 1;
-    return table[static_cast<size_t> (juce::jlimit (0L, last, static_cast<long> (value)))];
+    return table[kwgui::parameterIndex (value, table.size())];
 }
 } // namespace
 
@@ -76,8 +76,9 @@ CurvePanel::CurvePanel (PluginProcessor& processor, kwgui::UIBase& base)
 CurvePanel::~CurvePanel()
 {
     buttonPanel.removeActionListener (this);
-    // Before anything the worker touches goes. A cycle the stop wakes still runs to its end.
-    stopThread (kStopTimeoutMs);
+    // Before anything the worker touches goes; no time limit, as a thread killed inside malloc would leave the
+    // allocator locked for the whole host.
+    stopThread (-1);
 }
 
 void CurvePanel::paint (juce::Graphics& g)
@@ -161,6 +162,8 @@ void CurvePanel::run()
     while (!threadShouldExit())
     {
         wait (-1);
+        if (threadShouldExit())
+            return;
         runCycle();
     }
 }
@@ -170,8 +173,14 @@ void CurvePanel::runCycle()
     const auto s = pixelScale.load();
     fftPanel.updateSpectra (s);
     for (auto& single : singlePanels)
+    {
+        if (threadShouldExit())
+            return;
         if (single->isActive.load())
             single->run (s);
+    }
+    if (threadShouldExit())
+        return;
     sumPanel.run (s);
     cycleCount.fetch_add (1);
 }
@@ -191,7 +200,7 @@ void CurvePanel::parameterChanged (const juce::String& id, float value)
     // Any thread: atomics only.
     if (id == kwstate::selectedBandIdx::ID)
     {
-        selectedBandIdx.store (static_cast<size_t> (juce::jlimit (0.0f, 7.0f, value)));
+        selectedBandIdx.store (kwgui::parameterIndex (value, singlePanels.size()));
     }
     else if (id == kwstate::maximumDB::ID)
     {

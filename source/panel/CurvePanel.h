@@ -47,16 +47,12 @@ class CurvePanel final : public juce::Component,
 public:
     using Filters = std::array<ResponseCurve::Filter, 8>;
 
-    /** Longest wait for the worker to finish its cycle when the panel goes (it is woken first; a cycle takes a
-        few milliseconds). The cycle never waits on the message thread, so this is only reached on a stalled
-        machine, where ending the editor beats hanging the host. */
-    static constexpr int kStopTimeoutMs = 2000;
-
     /** Builds and stacks every layer, then starts the worker, which sleeps until the first painted frame.
         Message thread. */
     CurvePanel (PluginProcessor& processor, kwgui::UIBase& uiBase);
-    /** Stops the worker (waking it, and letting a cycle in progress finish) before any layer goes. Message
-        thread. */
+    /** Stops the worker before any layer goes: wakes it and waits, however long, for a cycle in progress to reach
+        its next exit check (one before each band's curve). The worker is never killed, since it allocates and
+        could die holding the allocator's lock. Message thread. */
     ~CurvePanel() override;
 
     void paint (juce::Graphics& g) override;
@@ -97,7 +93,8 @@ private:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void actionListenerCallback (const juce::String& message) override;
     void run() override;
-    /** One worker cycle: spectra, active band curves, sums; each hands its paths over. Worker thread. */
+    /** One worker cycle: spectra, active band curves, sums; each hands its paths over. Returns early, without
+        counting the cycle, once the thread is asked to exit. Worker thread. */
     void runCycle();
 
     juce::AudioProcessorValueTreeState& parametersRef;

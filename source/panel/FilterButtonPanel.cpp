@@ -1,5 +1,6 @@
 #include "panel/FilterButtonPanel.h"
 
+#include "gui/ParameterIndex.h"
 #include "panel/DeferredParameterWrite.h"
 #include "panel/BandParameterListener.h"
 #include "parameters/HostParameters.h"
@@ -78,12 +79,12 @@ void FilterButtonPanel::parameterChanged (const juce::String& id, float value)
     // Any thread: atomics and marks only.
     if (id == kwstate::selectedBandIdx::ID)
     {
-        isSelected.store (static_cast<size_t> (value) == bandIdx);
+        isSelected.store (kwgui::parameterIndex (value, kwp::kNumBands) == bandIdx);
         toUpdateDynamicAttachment.store (true);
     }
     else if (id.startsWith (kwp::fType::ID))
     {
-        fType.store (static_cast<int> (value));
+        fType.store (kwgui::parameterChoice (value, kwp::fType::choices.size()));
         toUpdateAttachment.store (true);
         toUpdateDynamicAttachment.store (true);
         toUpdateBounds.store (true);
@@ -100,7 +101,7 @@ void FilterButtonPanel::parameterChanged (const juce::String& id, float value)
     }
     else if (id.startsWith (kwp::lrType::ID))
     {
-        lrType.store (static_cast<int> (value));
+        lrType.store (kwgui::parameterChoice (value, kwp::lrType::choices.size()));
         toUpdateLRType.store (true);
     }
     else
@@ -136,7 +137,8 @@ void FilterButtonPanel::selectByClick()
     // Toggled by the lasso or the band switch rather than by a press on this handle: nothing to select.
     if (!mainDragger.getButton().isMouseOver (false) && !targetDragger.getButton().isMouseOver (false))
         return;
-    if (selectedBandIdxValue != nullptr && static_cast<size_t> (selectedBandIdxValue->load()) == bandIdx)
+    if (selectedBandIdxValue != nullptr &&
+        kwgui::parameterIndex (selectedBandIdxValue->load(), kwp::kNumBands) == bandIdx)
         return;
 
     if (auto* selected = parametersNARef.getParameter (kwstate::selectedBandIdx::ID))

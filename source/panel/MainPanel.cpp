@@ -1,6 +1,7 @@
 #include "panel/MainPanel.h"
 
 #include "gui/EmbeddedImage.h"
+#include "gui/ParameterIndex.h"
 
 #include <BinaryData.h>
 #include "panel/Attach.h"
@@ -190,7 +191,7 @@ MainPanel::~MainPanel()
     stateRef.removeParameterListener (kwstate::fftExtraSpeed::ID, this);
     stateRef.removeParameterListener (kwstate::refreshRate::ID, this);
     parametersNARef.removeParameterListener (kwstate::selectedBandIdx::ID, this);
-    cancelPendingUpdate();
+    update.cancel();
     if (auto* window = creditsWindow.getComponent())
         window->closeButtonPressed();
     tooltipWindow.setLookAndFeel (nullptr);
@@ -395,11 +396,11 @@ void MainPanel::resyncAfterPresetLoad()
 void MainPanel::parameterChanged (const juce::String& parameterID, float newValue)
 {
     if (parameterID.equalsIgnoreCase (kwstate::selectedBandIdx::ID))
-        selectedBandIdx.store (static_cast<size_t> (juce::jmax (0.0f, newValue)));
-    triggerAsyncUpdate();
+        selectedBandIdx.store (kwgui::parameterIndex (newValue, kwp::kNumBands));
+    update.request();
 }
 
-void MainPanel::handleAsyncUpdate()
+void MainPanel::handleUpdate()
 {
     updateFFTs();
     if (isSideChainChanged.exchange (false))
@@ -415,7 +416,7 @@ void MainPanel::sideChainClicked()
     setChoiceWithGesture (parametersNARef.getParameter (kwstate::fftSideON::ID), on,
                           kwstate::fftSideON::choices.size());
     isSideChainChanged.store (true);
-    triggerAsyncUpdate();
+    update.request();
 }
 
 void MainPanel::coupleCollisionToSideChain (bool sideChainJustChanged)

@@ -11,6 +11,7 @@
 #include "gui/ComboBoxAttachment.h"
 #include "gui/CompactCombobox.h"
 #include "gui/CompactLinearSlider.h"
+#include "gui/DeferredUpdate.h"
 #include "gui/ImageToggleButton.h"
 #include "gui/PresetBox.h"
 #include "gui/SliderAttachment.h"
@@ -35,9 +36,7 @@ namespace kwpanel
     and opens the credits window from its top-right corner. A few bound controls (look-ahead, RMS, gain scale,
     phase, filter structure) are built but never placed. While it exists the engine feeds the analyzers.
     Message thread, except `parameterChanged`. */
-class MainPanel final : public juce::Component,
-                        private juce::AudioProcessorValueTreeState::Listener,
-                        private juce::AsyncUpdater
+class MainPanel final : public juce::Component, private juce::AudioProcessorValueTreeState::Listener
 {
 public:
     static constexpr int kWidth = 1000;
@@ -95,7 +94,9 @@ public:
 
 private:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
-    void handleAsyncUpdate() override;
+    /** Applies what the listener and the side-chain switch flagged: analyzer settings, the collision coupling
+        and the background of the selected band. Message thread. */
+    void handleUpdate();
 
     /** Side-chain switch clicked (by the user or by its parameter): the side-chain spectrum follows it and
         the collision display is coupled to it at the next update. */
@@ -164,6 +165,8 @@ private:
     // since the last update.
     std::atomic<size_t> selectedBandIdx{0};
     std::atomic<bool> isSideChainChanged{false};
+    // The listener may run inside the audio callback, so it only flags this update.
+    kwgui::DeferredUpdate update{[this] { handleUpdate(); }};
 
     juce::SharedResourcePointer<ApplicationSettings> appSettings;
     juce::Component::SafePointer<CreditsPopup> creditsWindow;

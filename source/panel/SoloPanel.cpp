@@ -1,5 +1,6 @@
 #include "panel/SoloPanel.h"
 
+#include "gui/ParameterIndex.h"
 #include "panel/ResponseCurve.h"
 #include "parameters/HostParameters.h"
 #include "parameters/NAParameters.h"
@@ -25,7 +26,7 @@ SoloPanel::SoloPanel (juce::AudioProcessorValueTreeState& parameters, juce::Audi
     setInterceptsMouseClicks (false, false);
     // Start from the band selected now: the first selection change must switch off that band's solos.
     if (auto* value = parametersNARef.getRawParameterValue (kwstate::selectedBandIdx::ID))
-        selectedBandIdx.store (static_cast<size_t> (value->load()));
+        selectedBandIdx.store (kwgui::parameterIndex (value->load(), mainHandles.size()));
     parametersNARef.addParameterListener (kwstate::selectedBandIdx::ID, this);
 }
 
@@ -42,7 +43,7 @@ SoloPanel::~SoloPanel()
 
 void SoloPanel::parameterChanged (const juce::String&, float value)
 {
-    const auto band = static_cast<size_t> (value);
+    const auto band = kwgui::parameterIndex (value, mainHandles.size());
     const auto previous = selectedBandIdx.exchange (band);
     if (previous == band || previous >= mainHandles.size())
         return;

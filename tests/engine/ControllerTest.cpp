@@ -4,6 +4,7 @@
 #include <complex>
 #include <thread>
 
+#include "AudioThreadProbe.h"
 #include "dsp/filter/Ideal.h"
 #include "engine/ControllerRig.h"
 
@@ -420,6 +421,54 @@ TEST (ControllerOutput, PhaseFlipAndOutputGainActOnTheWetSignal)
         ASSERT_EQ (out[1][n], 2.0 * in[1][n]);
 }
 
+// The automatic gain's switch may flip on another thread at any moment. A block decides once whether it runs whole
+// (nothing steps per sub-block) or keeps its input for the gain, so a whole block is never copied into the
+// sub-block-sized input buffer, which would grow it on the audio thread.
+TEST (ControllerOutput, AutomaticGainSwitchFlippingUnderRunningBlocksAllocatesNothing)
+{
+    if (!orvane_test::AudioThreadProbe::isAvailable())
+        GTEST_SKIP() << "allocations are only counted with the C library's own functions";
+
+    ControllerRig rig;
+    rig.prepare (48000.0, 512);
+    rig.setBand (0, {FilterType::peak, 1000.0, 6.0, 1.0});
+    juce::AudioBuffer<double> block (4, 512);
+    const auto refill = [&block]
+    {
+        for (int ch = 0; ch < 4; ++ch)
+            for (int i = 0; i < block.getNumSamples(); ++i)
+                block.setSample (ch, i, 0.25 * std::sin (0.01 * i + ch));
+    };
+    // Both ways once, steadily: whole blocks with the switch off, sub-blocks with it on.
+    for (const bool on : {false, true, false})
+    {
+        rig.controller.autoGain.setON (on);
+        refill();
+        rig.controller.process (block);
+    }
+
+    std::atomic<bool> flipping{true};
+    std::thread flipper (
+        [&]
+        {
+            for (bool on = true; flipping.load(); on = !on)
+                rig.controller.autoGain.setON (on);
+        });
+    long allocations = 0;
+    {
+        orvane_test::AudioThreadProbe probe;
+        for (int i = 0; i < 400; ++i)
+        {
+            refill();
+            rig.controller.process (block);
+        }
+        allocations = probe.allocations();
+    }
+    flipping.store (false);
+    flipper.join();
+    EXPECT_EQ (allocations, 0);
+}
+
 TEST (ControllerAnalyzer, FedOnlyWhileTheEditorIsOn)
 {
     const double fs = 48000.0;
@@ -456,7 +505,6 @@ TEST (ControllerDynamics, SwitchingDynamicsOffRestoresTheBaseGainAndQ)
     rig.controller.setDynamicON (false, 1);
     EXPECT_DOUBLE_EQ (mainFilter.getGain(), 4.0);
     EXPECT_DOUBLE_EQ (mainFilter.getQ(), 2.0);
-    EXPECT_DOUBLE_EQ (rig.controller.idleFilters[1].getGain(), 4.0);
     EXPECT_DOUBLE_EQ (rig.controller.idealFilters[1].getGain(), 4.0);
     EXPECT_DOUBLE_EQ (rig.controller.idealFilters[1].getQ(), 2.0);
 }

@@ -384,3 +384,101 @@ TEST_P (WholeDisplay, PictureShowsGridSpectrumBandsSumAndHandles)
 }
 
 INSTANTIATE_TEST_SUITE_P (Renderers, WholeDisplay, ::testing::Values (true, false), rendererName);
+
+namespace
+{
+/** A software context whose path fills wait until released: a paint that reaches one keeps the painted layer's
+    path lock meanwhile, as a stalled paint would. */
+struct HeldContext final : juce::LowLevelGraphicsSoftwareRenderer
+{
+    using juce::LowLevelGraphicsSoftwareRenderer::LowLevelGraphicsSoftwareRenderer;
+
+    void fillPath (const juce::Path& path, const juce::AffineTransform& transform) override
+    {
+        entered.signal();
+        released.wait (-1);
+        juce::LowLevelGraphicsSoftwareRenderer::fillPath (path, transform);
+    }
+
+    juce::WaitableEvent entered{true}, released{true};
+};
+
+/** Collects what JUCE logs while it lives; a thread ended by force is announced there. */
+struct LogRecorder final : juce::Logger
+{
+    LogRecorder() : previous (juce::Logger::getCurrentLogger()) { juce::Logger::setCurrentLogger (this); }
+    ~LogRecorder() override { juce::Logger::setCurrentLogger (previous); }
+
+    void logMessage (const juce::String& message) override
+    {
+        const juce::ScopedLock hold (lock);
+        text << message << "\n";
+    }
+    juce::String getText() const
+    {
+        const juce::ScopedLock hold (lock);
+        return text;
+    }
+
+    juce::Logger* previous;
+    juce::CriticalSection lock;
+    juce::String text;
+};
+} // namespace
+
+// The worker allocates, so it must never be killed (it could die inside malloc and leave the host's allocator
+// locked): the panel's end waits for a cycle however long it takes. Here the cycle is held in band 1's curve
+// hand-over by a paint stalled on another thread for three seconds, longer than any stop limit would allow.
+TEST (CurvePanel, GoingAwayWaitsForAHeldCycleAndNeverKillsTheWorker)
+{
+    LogRecorder log;
+    Display d (false);
+    d.useBand (0, 0, 200.0f, 6.0f, stereo);
+    d.useBand (1, 0, 2000.0f, -6.0f, stereo);
+    d.settle();
+    auto& band0 = d.panel->getSinglePanel (0);
+    auto& band1 = d.panel->getSinglePanel (1);
+    ASSERT_FALSE (band1.getShownCurve().isEmpty());
+
+    juce::Image canvas (juce::Image::ARGB, (int)kWidth, (int)kHeight, true);
+    HeldContext context (canvas);
+    std::thread painter (
+        [&]
+        {
+            juce::Graphics g (context);
+            band1.paint (g);
+        });
+    // Whatever fails below, the paint ends and lets the worker go before the panel does.
+    const juce::ScopeGuard endPaint{[&]
+                                    {
+                                        context.released.signal();
+                                        if (painter.joinable())
+                                            painter.join();
+                                    }};
+    ASSERT_TRUE (context.entered.wait (20000)) << "band 1's paint reached its fill";
+
+    // The next cycle passes band 0 (its handle moves to the new frequency), then waits for band 1's lock.
+    const auto handleBefore = band0.getButtonPos();
+    d.set ("freq00", 400.0f);
+    runMessages (2 * kwgui::DeferredUpdate::kPollIntervalMs);
+    const auto cycles = d.panel->getCycleCount();
+    d.time += 0.02;
+    d.panel->repaintCallBack (d.time);
+    paintComponent (*d.panel, d.ui.colours[1]);
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + 20000.0;
+    while (band0.getButtonPos() == handleBefore && juce::Time::getMillisecondCounterHiRes() < deadline)
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    ASSERT_NE (band0.getButtonPos(), handleBefore) << "the cycle began";
+    EXPECT_EQ (d.panel->getCycleCount(), cycles) << "and is held";
+
+    std::thread releaser (
+        [&]
+        {
+            std::this_thread::sleep_for (std::chrono::seconds (3));
+            context.released.signal();
+        });
+    d.panel.reset();
+    releaser.join();
+
+    EXPECT_FALSE (log.getText().contains ("killing thread")) << log.getText();
+}

@@ -30,8 +30,9 @@ template <typename FloatType>
 ConflictAnalyzer<FloatType>::~ConflictAnalyzer()
 {
     cancelPendingUpdate();
+    // No time limit: a killed thread could die holding a lock (the allocator's, or the analyzer's own).
     if (isThreadRunning())
-        stopThread (kStopTimeoutMs);
+        stopThread (-1);
 }
 
 template <typename FloatType>

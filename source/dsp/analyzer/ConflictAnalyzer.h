@@ -18,14 +18,12 @@ class ConflictAnalyzer final : public juce::Thread, public juce::AsyncUpdater
 {
 public:
     static constexpr size_t kPointNum = 251;
-    /** Longest wait for the thread to end a pass when stopped (it is woken first; a pass takes milliseconds).
-        Beyond it the thread is ended by force rather than hang the caller (an editor closing, a plugin unloading). */
-    static constexpr int kStopTimeoutMs = 2000;
     static constexpr size_t kConflictNum = 62;
 
     /** fftOrder: base FFT order (11 to 13). Message thread; does not start the thread. */
     explicit ConflictAnalyzer (size_t fftOrder);
-    /** Stops the thread if it runs (waits for the current pass, at most kStopTimeoutMs). Message thread. */
+    /** Stops the thread if it runs: wakes it and waits, however long, for the current pass (milliseconds) to end;
+        the thread is never killed. Message thread. */
     ~ConflictAnalyzer() override;
 
     /** Takes over whether to feed in this sub-block. Audio thread. */

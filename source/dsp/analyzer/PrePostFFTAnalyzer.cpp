@@ -17,8 +17,9 @@ template <typename FloatType>
 PrePostFFTAnalyzer<FloatType>::~PrePostFFTAnalyzer()
 {
     cancelPendingUpdate();
+    // No time limit: a killed thread could die holding a lock (the allocator's, or the analyzer's own).
     if (isThreadRunning())
-        stopThread (kStopTimeoutMs);
+        stopThread (-1);
 }
 
 template <typename FloatType>
@@ -62,7 +63,7 @@ void PrePostFFTAnalyzer<FloatType>::handleAsyncUpdate()
     }
     else if (isThreadRunning())
     {
-        stopThread (kStopTimeoutMs);
+        stopThread (-1);
     }
 }
 

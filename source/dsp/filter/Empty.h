@@ -16,7 +16,6 @@ template <typename T>
 struct Empty
 {
     std::atomic<bool> toUpdatePara{true};
-    size_t currentFilterNum = 1;
     std::atomic<size_t> order{2};
     std::atomic<double> freq{1000.0}, gain{0.0}, q{0.707}, fs{48000.0};
     std::atomic<FilterType> filterType{FilterType::peak};

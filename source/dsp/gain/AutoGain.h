@@ -8,7 +8,9 @@ namespace kwdsp::gain
 {
 /**
     Matches the output level of each sub-block to its input level with a slow (1 s per unit) gain ramp. Switched
-    by isON from any thread; the rest runs on the audio thread.
+    by isON from any thread; the audio thread takes the switch over once per block (takeOverSwitch), so
+    everything in a block (the owner's choice of sub-blocks and of keeping the input, and process) sees one
+    value.
 */
 template <typename T>
 class AutoGain
@@ -25,14 +27,18 @@ public:
     void setON (bool on) { isON.store (on); }
     bool getON() const { return isON.load(); }
 
-    /** Measures pre and post and applies (isBypassed false) or only follows (true) the matching gain on post.
-        Audio thread. */
+    /** Takes over the switch for the block about to run. Audio thread. */
+    void takeOverSwitch() noexcept { blockIsON = isON.load(); }
+    /** The switch as taken over for the running block. Audio thread. */
+    bool isOnInBlock() const noexcept { return blockIsON; }
+
+    /** Measures pre and post and applies (isBypassed false) or only follows (true) the matching gain on post, as
+        the switch stood at the last takeOverSwitch. Audio thread. */
     void process (juce::dsp::AudioBlock<T> pre, juce::dsp::AudioBlock<T> post, bool isBypassed)
     {
-        const bool on = isON.load();
-        if (currentIsON != on)
+        if (currentIsON != blockIsON)
         {
-            currentIsON = on;
+            currentIsON = blockIsON;
             gainDSP.restartFromSilence();
             lastGain = 1.0;
         }
@@ -85,7 +91,8 @@ private:
 
     // any thread
     std::atomic<bool> isON{false};
-    // audio thread
+    // audio thread: the switch for the running block, and the one the gain ramp last followed
+    bool blockIsON = false;
     bool currentIsON = false;
     double lastGain = 0.0, preLevel = 0.0, postLevel = 0.0;
     Gain<T> gainDSP;

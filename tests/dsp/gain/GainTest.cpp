@@ -87,6 +87,7 @@ TEST (AutoGain, StartsFromSilenceAndRisesTowardTheLevelRatio)
     AutoGain<double> ag;
     ag.prepare ({48000.0, 48, 2});
     ag.setON (true);
+    ag.takeOverSwitch();
     juce::AudioBuffer<double> pre (2, 48), post (2, 48);
     double last = -1.0;
     for (int k = 0; k < 2500; ++k) // 2.5 s
