@@ -41,10 +41,12 @@ PluginProcessor::PluginProcessor()
       controller (*this, parameters, presetManager, fftOrderFromState (state)),
       filtersAttach (*this, parameters, parametersNA, controller, presetManager),
       soloAttach (*this, parameters, controller),
-      choreAttach (*this, parameters, parametersNA, controller)
+      choreAttach (*this, parameters, parametersNA, controller),
+      resetAttach (parameters, parametersNA, presetManager.isLoadInProgress, filtersAttach.isStateRestoring)
 {
     applicationSettings->configureStorage();
     presetManager.onPresetLoaded = [this] {
+        resetAttach.dropPending();
         controller.syncParaHelpersAfterPresetLoad();
         controller.requestJumpToTargets();
     };
@@ -191,9 +193,13 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (! root.isValid())
         return;
 
-    // Nothing is derived while the stored values come back: they stand exactly as they were saved.
+    // Nothing is derived while the stored values come back: they stand exactly as they were saved, and what the
+    // band rules still had to do for the values before them is dropped.
     filtersAttach.isStateRestoring.store (true);
-    const juce::ScopeGuard restored { [this] { filtersAttach.isStateRestoring.store (false); } };
+    const juce::ScopeGuard restored { [this] {
+        resetAttach.dropPending();
+        filtersAttach.isStateRestoring.store (false);
+    } };
 
     // A tree that is missing from the block keeps its current values instead of becoming invalid.
     const auto hostTree = root.getChildWithName (parameters.state.getType());

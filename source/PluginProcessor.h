@@ -6,6 +6,7 @@
 #include "engine/ChoreAttach.h"
 #include "engine/Controller.h"
 #include "engine/FiltersAttach.h"
+#include "engine/ResetAttach.h"
 #include "engine/SoloAttach.h"
 #include "state/ApplicationSettings.h"
 #include "state/DummyProcessor.h"
@@ -67,6 +68,7 @@ public:
     kwp::FiltersAttach<double> filtersAttach;
     kwp::SoloAttach<double> soloAttach;
     kwp::ChoreAttach<double> choreAttach;
+    kwp::ResetAttach resetAttach;
 
 private:
     template <typename SampleType>

@@ -7,6 +7,7 @@
 
 #include "AudioThreadScenario.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -50,14 +51,31 @@ void fillInput (juce::AudioBuffer<double>& buffer, int block, juce::Random& rand
     }
 }
 
-/** Renders the session in a fresh instance, running the message loop after every pumpEvery-th block (never for 0). */
-std::vector<double> render (int pumpEvery)
+/** A host switching band 3 on by its bypass alone, shaping it and switching it off and on again; the band's
+    "active" follows on the message thread. */
+std::vector<Automation> bandSwitching()
+{
+    return {
+        { 5, "freq03", 1000.0f },  { 5, "gain03", 12.0f },    { 5, "threshold03", -30.0f }, { 20, "bypass03", 0.0f },
+        { 60, "f_type03", 1.0f },  { 100, "bypass03", 1.0f }, { 101, "bypass03", 0.0f },    { 130, "f_type03", 0.0f },
+        { 150, "bypass03", 1.0f }, { 170, "bypass03", 0.0f },
+    };
+}
+
+/** Renders the session in a fresh instance, running the message loop after every pumpEvery-th block (never for 0);
+    eightBands starts from the eight dynamic bands of the audio-thread scenario, else from the factory default. */
+std::vector<double> render (int pumpEvery, const std::vector<Automation>& changes = automation(), bool eightBands = true)
 {
     PluginProcessor p;
-    AudioThreadScenario::prepare (p, true);
+    if (eightBands)
+        AudioThreadScenario::prepare (p, true);
+    else
+    {
+        orvane_test::prepareStereoWithSideChain (p, AudioThreadScenario::kRate, kBlock);
+        orvane_test::runMessages (50);
+    }
     p.controller.isEditorOn.store (false);
 
-    const auto changes = automation();
     juce::Random random (2026);
     juce::AudioBuffer<double> buffer (4, kBlock);
     juce::MidiBuffer midi;
@@ -91,6 +109,44 @@ TEST (Determinism, OutputDoesNotDependOnWhenTheMessageThreadRuns)
     for (const int pumpEvery : { 25, 0 })
     {
         const auto other = render (pumpEvery);
+        ASSERT_EQ (other.size(), everyBlock.size());
+        double worst = 0.0;
+        size_t at = 0;
+        for (size_t i = 0; i < other.size(); ++i)
+            if (const auto d = std::abs (other[i] - everyBlock[i]); d > worst)
+            {
+                worst = d;
+                at = i;
+            }
+        EXPECT_LE (worst, 1.0e-12) << "message loop every " << pumpEvery << " blocks (0: never); worst at block "
+                                   << at / (size_t) (2 * kBlock);
+    }
+}
+
+// A host that switches a band on by its bypass alone hears it from that very block, whether or not the message
+// thread has come round to mark the band active yet.
+TEST (Determinism, ABandSwitchedOnByTheHostSoundsAtOnce)
+{
+    const auto everyBlock = render (1, bandSwitching(), false);
+
+    // The band does sound: without its bypass automation the output of blocks 21 to 59 is another.
+    auto withoutBypass = bandSwitching();
+    withoutBypass.erase (std::remove_if (withoutBypass.begin(), withoutBypass.end(),
+                                         [] (const Automation& a) { return juce::String (a.id) == "bypass03"; }),
+                         withoutBypass.end());
+    const auto bandOff = render (0, withoutBypass, false);
+    double difference = 0.0, energy = 0.0;
+    for (size_t i = (size_t) (21 * 2 * kBlock); i < (size_t) (60 * 2 * kBlock); ++i)
+    {
+        difference += (everyBlock[i] - bandOff[i]) * (everyBlock[i] - bandOff[i]);
+        energy += bandOff[i] * bandOff[i];
+    }
+    ASSERT_GT (energy, 0.0);
+    EXPECT_GT (difference, 0.01 * energy) << "switching the bypass off brings the band in";
+
+    for (const int pumpEvery : { 7, 0 })
+    {
+        const auto other = render (pumpEvery, bandSwitching(), false);
         ASSERT_EQ (other.size(), everyBlock.size());
         double worst = 0.0;
         size_t at = 0;

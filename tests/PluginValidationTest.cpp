@@ -286,6 +286,10 @@ TEST_P (PluginValidation, RestoredStateGivesTheSameParametersAndTheSameOutput)
                                 || name.startsWith ("Solo") || name.startsWith ("Side Solo")
                                 || name.startsWith ("Dynamic Link");
         legal->setValue (writesBack ? 0.0f : random.nextFloat());
+        // A band turned into a pass filter has its dynamics switched off by the plugin a moment later: the types
+        // stay those with a gain (peak and shelves), so what the host set stands.
+        if (name.startsWith ("Type"))
+            legal->setValue (legal->convertTo0to1 ((float) random.nextInt (3)));
         const auto& range = legal->getNormalisableRange();
         const auto linear = (legal->convertFrom0to1 (legal->getValue()) - range.start) / (range.end - range.start);
         p->setValue (GetParam() == BundleFormat::vst3 ? legal->getValue() : linear);

@@ -150,14 +150,15 @@ void FiltersAttach<FloatType>::parameterChanged (const juce::String& parameterID
     switch (stemOf (parameterID))
     {
         case Stem::active:
-            if (on)
-                main.requestReset();
-            c.isActive[b].store (on);
-            c.toUpdateLRs.store (true);
+            setActive (b, on);
             break;
         case Stem::bypass:
             c.isBypass[b].store (on);
             c.toUpdateBypass.store (true);
+            // A band switched on is in use from this block on; its NA "active" follows on the message thread
+            // (ResetAttach) and then changes nothing here. A load keeps the stored "active".
+            if (! on && ! isLoading() && ! isPresetLoading.load())
+                setActive (b, true);
             break;
         case Stem::fType:
         {
@@ -274,6 +275,18 @@ void FiltersAttach<FloatType>::parameterChanged (const juce::String& parameterID
         case Stem::none:
             break;
     }
+}
+
+template <typename FloatType>
+void FiltersAttach<FloatType>::setActive (size_t b, bool on)
+{
+    auto& c = controllerRef;
+    // Only a band coming into use starts from cleared states; a repeated "on" must not disturb one that plays.
+    if (c.isActive[b].exchange (on) == on)
+        return;
+    if (on)
+        c.filters[b].getMainFilter().requestReset();
+    c.toUpdateLRs.store (true);
 }
 
 template <typename FloatType>

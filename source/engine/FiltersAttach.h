@@ -19,7 +19,8 @@ namespace kwp
     filters' atomics and raises the flags the audio thread takes at its next block. It also scales band gains by
     "scale", maps "flux" and "Q" through the curve tables, keeps linked side-chain filters matched to their band,
     applies the automatic attack/release regions and restores the manual times when automatic mode is switched
-    off.
+    off. A band whose bypass is switched off is in use for the engine from that moment, before its NA "active"
+    follows on the message thread (ResetAttach); a load keeps the stored "active".
 
     Values derived from another parameter ("flux" gives "knee_width", "thresholdDelta" and "ratio"; the band filter
     gives a linked "side_freq" and "side_Q"; switching automatic times off gives "attack"/"release") reach the
@@ -78,6 +79,8 @@ public:
     std::array<float, GridCache::kTableSize> kneeTable {}, threshTable {}, ratioTable {}, qTable {};
 
 private:
+    /** Puts band b in use or out of it for the engine. Any thread. */
+    void setActive (size_t b, bool on);
     void handleFlux (size_t b, float v);
     void handleQThreshold (size_t b, float v);
     void handleAutoTime (size_t b, bool isAttack, float v);

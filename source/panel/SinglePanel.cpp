@@ -17,7 +17,7 @@ SinglePanel::SinglePanel (size_t band, juce::AudioProcessorValueTreeState& param
                           juce::AudioProcessorValueTreeState& parametersNA, kwgui::UIBase& base, Filter& baseF,
                           Filter& targetF, Filter& mainF)
     : bandIdx (band), parametersRef (parameters), parametersNARef (parametersNA), uiBase (base),
-      resetAttach (band, parameters, parametersNA), baseFilter (baseF), targetFilter (targetF), mainFilter (mainF)
+      baseFilter (baseF), targetFilter (targetF), mainFilter (mainF)
 {
     curvePath.preallocateSpace (ResponseCurve::kCurvePathReserve);
 
@@ -48,10 +48,6 @@ void SinglePanel::parameterChanged (const juce::String& id, float value)
         baseFilter.setFilterType (type);
         mainFilter.setFilterType (type);
         targetFilter.setFilterType (type);
-        // A pass filter has no gain to move: its dynamics go off with the type change.
-        const bool isPassType = type >= FilterType::lowPass && type <= FilterType::bandPass;
-        if (isPassType && isDynamicOn.load())
-            resetAttach.requestDynamicOff();
     }
     else if (id.startsWith (kwp::slope::ID))
     {

@@ -9,7 +9,6 @@
 #include "gui/UIBase.h"
 #include "panel/BandFlags.h"
 #include "panel/ListenedParameters.h"
-#include "panel/ResetAttach.h"
 #include "panel/ResponseCurve.h"
 
 namespace kwpanel
@@ -87,7 +86,6 @@ private:
     juce::AudioProcessorValueTreeState& parametersRef;
     juce::AudioProcessorValueTreeState& parametersNARef;
     kwgui::UIBase& uiBase;
-    ResetAttach resetAttach;
     Filter &baseFilter, &targetFilter, &mainFilter;
 
     // Any thread: the dB area and the unselected stroke width's base (thickness setting x font size).
