@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "gui/ContrastTestSupport.h"
 
 #include "parameters/StateParameters.h"
 
@@ -398,6 +399,48 @@ TEST (PluginEditorPicture, BackgroundLogosAndGlobalControlsAtDesignSizeAndLarger
         savePng (settings, "editor_" + suffix + "_settings");
         EXPECT_GT (meanDifference (settings, noDynamic, tabRow), 4.0) << "the overlay covers the panel";
     }
+}
+
+TEST (PluginEditorPicture, DynamicsFrameHoldsItsButtonsAndDuckReads)
+{
+    EditorFixture f;
+    auto& editor = f.open();
+    editor.setBoundsConstrained ({0, 0, 1000, 700});
+    setPlain (f.processor.parameters, "dynamic_on01", 1.0f);
+    setPlain (f.processor.parameters, "dr_type01", 0.0f);
+    setPlain (f.processor.parametersNA, "selected_band_idx", 1.0f);
+    auto& panel = editor.getMainPanel();
+    auto& dynamics = panel.getControlPanel().getRightPanel();
+    ASSERT_TRUE (orvane_test::runMessagesUntil ([&] { return dynamics.isVisible() && dynamics.getAlpha() == 1.0f; }));
+    const auto picture = paintComponent (editor);
+    savePng (picture, "editor_1000_dynamics_row");
+
+    // At 1000 wide a design unit is a pixel. In the background the frame's fill lies behind every button with
+    // a margin, and no border line runs under one.
+    const auto background = backgroundPicture ("background_png", 1000, 700);
+    const auto frameFill = background.getPixelAt (420, 640); // inside the frame, left of the threshold knob
+    for (auto* button : {&dynamics.getDirectionButton(), &dynamics.getAutoAttackButton(), &dynamics.getAutoReleaseButton()})
+    {
+        const auto bounds = panel.getLocalArea (button, button->getLocalBounds());
+        const auto behind = background.getClippedImage (bounds.expanded (2));
+        EXPECT_EQ (orvane_test::countPixels (behind,
+                                             [frameFill] (juce::Colour c)
+                                             {
+                                                 return std::abs (c.getRed() - frameFill.getRed()) > 2 ||
+                                                        std::abs (c.getGreen() - frameFill.getGreen()) > 2 ||
+                                                        std::abs (c.getBlue() - frameFill.getBlue()) > 2;
+                                             }),
+                   0)
+            << "frame line or strip behind the button at " << bounds.toString();
+    }
+
+    // "DUCK": letters of a readable height, contrasting clearly with their plate.
+    const auto duck = panel.getLocalArea (&dynamics.getDirectionButton(),
+                                          dynamics.getDirectionButton().getLocalBounds());
+    const auto plate = orvane_test::groundColour (picture, duck.reduced (4));
+    const auto letters = orvane_test::inkIn (picture, duck.reduced (6, 3), plate);
+    EXPECT_GE (letters.height(), 7) << "pixels at 1000 wide";
+    EXPECT_GE (letters.strongestContrast, 4.5);
 }
 } // namespace picture
 } // namespace

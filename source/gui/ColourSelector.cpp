@@ -60,11 +60,15 @@ juce::CallOutBox& ColourSelector::openPicker()
 
     const auto target = calloutParent.getLocalArea (this, getLocalBounds());
     auto& box = juce::CallOutBox::launchAsynchronously (std::move (content), target, &calloutParent);
-    // Placed where the page can be seen, not below the part its viewport shows.
-    box.updatePosition (target, visibleAreaOf (calloutParent));
     box.setLookAndFeel (&laf);
     box.setArrowSize (0.0f);
     box.sendLookAndFeelChange();
+    // Placed once its border and arrow are gone, where the page can be seen (not below the part its viewport
+    // shows) and beside the swatch on its right, so neither the swatch nor the captions left of it are
+    // covered. The call-out centres itself on half its size rounded down, so an odd size needs a pixel more.
+    auto fitArea = visibleAreaOf (calloutParent).withTrimmedRight (1).withTrimmedBottom (1);
+    fitArea.setLeft (juce::jlimit (fitArea.getX(), fitArea.getRight(), target.getRight()));
+    box.updatePosition (target, fitArea);
     openPickers.push_back ({&box, selectorBox});
     return box;
 }

@@ -18,6 +18,8 @@ constexpr float kTabHeightInFontUnits = 3.0f;
 constexpr float kViewportShare = 0.9125f;
 constexpr float kButtonSideInFontUnits = 2.0f;
 constexpr float kVersionHeightInFontUnits = 2.0f;
+// The page's scroll bar thumb is drawn like the overlay's resting icons: the text colour at half strength.
+constexpr float kScrollThumbAlpha = 0.5f;
 
 // The lit panel behind the page: its box, corner, shadow radius and offset, in font units.
 constexpr float kPanelHeightScale = 1.25f;
@@ -44,6 +46,7 @@ UISettingPanel::UISettingPanel (kwgui::UIBase& base)
     viewport.setScrollBarsShown (true, false, true, false);
     viewport.setViewedComponent (&colourPanel, false);
     addAndMakeVisible (viewport);
+    styleScrollBar();
 
     saveButton.getButton().onClick = [this] { saveCurrentPage(); };
     resetButton.getButton().onClick = [this] { resetCurrentPage(); };
@@ -114,7 +117,21 @@ void UISettingPanel::visibilityChanged()
 {
     // A page opens on the settings in use, so a save writes what the user sees.
     if (isVisible())
+    {
         loadSettings();
+        styleScrollBar();
+    }
+}
+
+void UISettingPanel::lookAndFeelChanged()
+{
+    styleScrollBar();
+}
+
+void UISettingPanel::styleScrollBar()
+{
+    viewport.getVerticalScrollBar().setColour (juce::ScrollBar::thumbColourId,
+                                               uiBase.colours[0].withMultipliedAlpha (kScrollThumbAlpha));
 }
 
 void UISettingPanel::loadSettings()

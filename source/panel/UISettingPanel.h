@@ -33,6 +33,7 @@ public:
 
     void mouseDown (const juce::MouseEvent& event) override;
     void visibilityChanged() override;
+    void lookAndFeelChanged() override;
     void paint (juce::Graphics& g) override;
     void resized() override;
 
@@ -64,6 +65,9 @@ public:
     static juce::String getVersionText();
 
 private:
+    /** The page's scroll bar in the interface's own colours. */
+    void styleScrollBar();
+
     kwgui::UIBase& uiBase;
     juce::Viewport viewport;
     ColourSettingPanel colourPanel;

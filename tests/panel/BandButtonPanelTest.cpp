@@ -3,6 +3,7 @@
 #include <BinaryData.h>
 
 #include "PanelTestSupport.h"
+#include "gui/ContrastTestSupport.h"
 #include "TestSupport.h"
 #include "panel/BandButtonPanel.h"
 
@@ -64,6 +65,31 @@ TEST (BandButtonPanel, OnlyTheSelectedBandIsFramed)
     const auto moved = orvane_test::paintComponent (rig.row, rig.ui.colours[1]);
     EXPECT_EQ (wheatPixelsIn (moved, {141, 0, 40, 25}), 0);
     EXPECT_GT (wheatPixelsIn (moved, {282, 0, 40, 25}), 60);
+}
+
+TEST (BandButtonPanel, NumbersReadAtTheDesignSizeInUseAndBypassed)
+{
+    // The row at the 1000-wide editor: one pixel per design unit. Each number stands left of the centred
+    // filter-type icon, in the button's first 13 pixels.
+    RowRig rig;
+    for (const bool bypassed : {false, true})
+    {
+        for (int band = 0; band < 8; ++band)
+            setPlain (rig.processor.parameters, "bypass0" + juce::String (band), bypassed ? 1.0f : 0.0f);
+        runMessages (50);
+        const auto picture = orvane_test::paintComponent (rig.row, rig.ui.colours[1]);
+        orvane_test::savePng (picture, bypassed ? "band_selector_bypassed" : "band_selector_in_use");
+
+        for (int band = 0; band < 8; ++band)
+        {
+            const juce::Rectangle<int> button (47 * band, 0, 40, 25);
+            const auto plate = orvane_test::groundColour (picture, button.reduced (3));
+            const auto number = orvane_test::inkIn (picture, button.withTrimmedLeft (3).withWidth (10).reduced (0, 3),
+                                                    plate);
+            EXPECT_GE (number.height(), 9) << "band " << band + 1 << (bypassed ? " bypassed" : " in use");
+            EXPECT_GE (number.strongestContrast, 4.5) << "band " << band + 1 << (bypassed ? " bypassed" : " in use");
+        }
+    }
 }
 
 TEST (BandButtonPanel, PressesSelectAndDoubleClicksToggleBypass)

@@ -254,6 +254,73 @@ TEST (SettingsOverlay, Pictures)
     }
 }
 
+TEST (SettingsOverlay, PageScrollBarTakesTheInterfaceColours)
+{
+    // The colour page is taller than the viewport, so its scroll bar shows at the viewport's right edge.
+    OverlayFixture f;
+    f.ui.colours[0] = juce::Colour (0xFFE0D0B0);
+    f.ui.colours[1] = juce::Colour (0xFF102030);
+    f.overlay.setVisible (true);
+    f.overlay.sendLookAndFeelChange();
+    auto& viewport = f.overlay.getViewport();
+    ASSERT_TRUE (viewport.isVerticalScrollBarShown());
+    const auto picture = orvane_test::paintComponent (f.overlay);
+    orvane_test::savePng (picture, "settings-overlay-scroll-bar");
+
+    const auto& bar = viewport.getVerticalScrollBar();
+    const auto barArea = f.overlay.getLocalArea (&bar, bar.getLocalBounds());
+    const auto strip = picture.getClippedImage (barArea);
+    const auto frameworkThumb = juce::LookAndFeel_V4().findColour (juce::ScrollBar::thumbColourId);
+    EXPECT_EQ (orvane_test::countPixelsNear (strip, frameworkThumb, 30), 0) << "no framework blue";
+    // The thumb: the text colour at half strength over the background.
+    const auto thumb = f.ui.colours[1].interpolatedWith (f.ui.colours[0], 0.5f);
+    EXPECT_GT (orvane_test::countPixelsNear (strip, thumb, 6), barArea.getWidth() * 100);
+
+    // A new text colour reaches the thumb with the next restyle.
+    f.ui.colours[0] = juce::Colour (0xFF40C040);
+    f.overlay.sendLookAndFeelChange();
+    const auto restyled = orvane_test::paintComponent (f.overlay).getClippedImage (barArea);
+    EXPECT_GT (orvane_test::countPixelsNear (restyled, f.ui.colours[1].interpolatedWith (f.ui.colours[0], 0.5f), 6),
+               barArea.getWidth() * 100);
+}
+
+TEST (SettingsOverlay, ColourPickerKeepsClearOfTheCaptions)
+{
+    if (!orvane_test::hasDisplay())
+        GTEST_SKIP() << "needs a display (run under xvfb-run -a)";
+
+    OverlayFixture f;
+    f.overlay.setVisible (true);
+    auto& page = f.overlay.getColourPanel();
+    auto& viewport = f.overlay.getViewport();
+    std::vector<juce::Label*> captions;
+    for (auto* child : page.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            captions.push_back (label);
+    ASSERT_GE (captions.size(), 13u) << "eleven colour rows and two colour-map rows";
+
+    // Each row as a user reaches it: scrolled just far enough to show the row, then its swatch pressed.
+    for (size_t row = 0; row < 11; ++row)
+    {
+        auto& swatch = f.overlay.getColourPanel().getRow (row).getSelector();
+        const auto swatchArea = page.getLocalArea (&swatch, swatch.getLocalBounds());
+        viewport.setViewPosition (0, std::max (0, swatchArea.getBottom() - viewport.getViewHeight()));
+
+        juce::Component::SafePointer<juce::CallOutBox> callOut (&swatch.openPicker());
+        const auto pickerArea = callOut->getBounds();
+        EXPECT_TRUE (viewport.getViewArea().contains (pickerArea))
+            << "row " << row << ": " << pickerArea.toString() << " outside " << viewport.getViewArea().toString();
+        EXPECT_FALSE (pickerArea.intersects (swatchArea)) << "row " << row;
+        for (auto* caption : captions)
+            EXPECT_FALSE (pickerArea.intersects (caption->getBounds()))
+                << "row " << row << ": picker " << pickerArea.toString() << " over \"" << caption->getText() << "\"";
+        if (row == 8)
+            orvane_test::savePng (orvane_test::paintComponent (f.overlay), "settings-overlay-picker-tag-row");
+        callOut->dismiss();
+        orvane_test::runMessagesUntil ([&] { return callOut == nullptr; });
+    }
+}
+
 TEST (SettingsOverlayOnScreen, RealClicksSwitchTabsPickAColourSaveAndClose)
 {
     if (!orvane_test::hasDisplay())

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <vector>
 
 namespace
@@ -38,6 +39,8 @@ const juce::Colour bands[8] = {
 } // namespace palette
 
 constexpr float kPi = juce::MathConstants<float>::pi;
+// Small labels reach at least this contrast against what they are drawn on (the usual floor for body text).
+constexpr double kReadableContrast = 4.5;
 
 juce::Typeface::Ptr gTypeface;
 
@@ -111,6 +114,45 @@ void text (juce::Graphics& g, const juce::String& s, juce::Rectangle<float> area
     g.setColour (c);
     g.setFont (font (height));
     g.drawText (s, area, j, false);
+}
+
+// Text whose strokes are thickened by `weight` × its height, so it survives the editor's downscaling.
+void boldText (juce::Graphics& g, const juce::String& s, juce::Rectangle<float> area, float height, juce::Colour c,
+               float weight, juce::Justification j = juce::Justification::centred)
+{
+    juce::GlyphArrangement glyphs;
+    glyphs.addFittedText (font (height), s, area.getX(), area.getY(), area.getWidth(), area.getHeight(), j, 1);
+    juce::Path outline;
+    glyphs.createPath (outline);
+    g.setColour (c);
+    g.fillPath (outline);
+    g.strokePath (outline, juce::PathStrokeType (weight * height, juce::PathStrokeType::curved));
+}
+
+// WCAG relative luminance and contrast ratio: the measure used to keep small labels readable.
+double luminance (juce::Colour c)
+{
+    const auto channel = [] (juce::uint8 v)
+    {
+        const auto x = v / 255.0;
+        return x <= 0.03928 ? x / 12.92 : std::pow ((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel (c.getRed()) + 0.7152 * channel (c.getGreen()) + 0.0722 * channel (c.getBlue());
+}
+
+double contrast (juce::Colour a, juce::Colour b)
+{
+    const auto la = luminance (a), lb = luminance (b);
+    return (juce::jmax (la, lb) + 0.05) / (juce::jmin (la, lb) + 0.05);
+}
+
+// The colour's own hue, lightened just enough to read on `ground`.
+juce::Colour readableOn (juce::Colour c, juce::Colour ground, double minimumContrast = kReadableContrast)
+{
+    for (float mix = 0.0f; mix < 1.0f; mix += 0.02f)
+        if (const auto tried = c.interpolatedWith (palette::text, mix); contrast (tried, ground) >= minimumContrast)
+            return tried;
+    return palette::text;
 }
 
 juce::Path arc (juce::Point<float> centre, float radius, float from, float to)
@@ -266,13 +308,16 @@ juce::Image glyphButton (int w, int h, const juce::Path& glyph, bool lit, juce::
     return image;
 }
 
-juce::Image labelButton (int w, int h, const juce::String& label, bool lit, juce::Colour litColour = palette::accent)
+juce::Image labelButton (int w, int h, const juce::String& label, bool lit, juce::Colour litColour = palette::accent,
+                         std::optional<juce::Colour> labelColour = {})
 {
     auto image = makeImage (w, h);
     juce::Graphics g (image);
     const auto r = image.getBounds().toFloat().reduced (2.0f);
     plate (g, r, lit, litColour);
-    text (g, label, r, r.getHeight() * 0.52f, lit ? litColour : palette::tag);
+    // The editor shows these at about a quarter of their size: large, slightly heavy letters stay readable.
+    boldText (g, label, r.reduced (r.getHeight() * 0.2f, 0.0f), r.getHeight() * 0.72f,
+              labelColour.value_or (lit ? litColour : palette::tag), 0.03f);
     return image;
 }
 
@@ -291,16 +336,24 @@ juce::Image glyphLabelButton (int w, int h, const juce::Path& glyph, const juce:
 
 juce::Image bandNumber (int band, bool on) // band selector: on = the band is in use
 {
+    // Drawn at four times the 40 × 25 button of the 1000-wide editor. The number keeps to the strip left of the
+    // filter-type icon, which the button centres over the picture, and is as tall as that strip allows.
     auto image = makeImage (160, 100);
     juce::Graphics g (image);
     const auto r = image.getBounds().toFloat().reduced (3.0f);
     const auto c = palette::bands[band];
-    g.setColour (on ? c : palette::panelRaised);
+    const auto fill = on ? c : palette::panelRaised;
+    g.setColour (fill);
     g.fillRoundedRectangle (r, 12.0f);
     g.setColour (on ? c.brighter (0.3f) : c.withAlpha (0.8f));
     g.drawRoundedRectangle (r.reduced (2.0f), 12.0f, 4.0f);
-    text (g, juce::String (band + 1), { 10.0f, 4.0f, 40.0f, 34.0f }, 30.0f, on ? palette::background : c,
-          juce::Justification::centredLeft);
+
+    // On the band colour the number takes whichever of the dark and light ends reads better; on the dark
+    // plate of a bypassed band it keeps the band's hue, lightened until it reads.
+    const auto number = on ? (contrast (palette::background, fill) >= contrast (palette::text, fill) ? palette::background
+                                                                                                   : palette::text)
+                           : readableOn (c, fill);
+    boldText (g, juce::String (band + 1), { 8.0f, 4.0f, 44.0f, 92.0f }, 80.0f, number, 0.04f);
     return image;
 }
 
@@ -442,8 +495,10 @@ juce::Image editorBackground (bool withDynamics)
     section (g, d (904, 60, 62, 448), palette::panel);           // dB scale
     section (g, d (32, 510, 936, 184), palette::panel);          // control strip
     section (g, d (40, 546, 360, 140), palette::panelRaised, "FILTER");
+    // The dynamics controls put their direction and auto buttons at the top of the strip, so this frame
+    // starts above them rather than level with the others.
     if (withDynamics)
-        section (g, d (408, 546, 400, 140), palette::panelRaised, "DYNAMICS");
+        section (g, d (408, 518, 400, 168), palette::panelRaised, "DYNAMICS");
     section (g, d (814, 546, 150, 140), palette::panelRaised, "OUTPUT");
     return image;
 }
@@ -483,16 +538,18 @@ juce::Image firmLogo()
 
 juce::Image credits()
 {
+    // The credits window shows this at half size, so every line is drawn at least twice a readable size.
     auto image = makeImage (787, 332, true);
     juce::Graphics g (image);
     g.fillAll (palette::background);
     g.setColour (palette::glow);
     g.drawRect (image.getBounds().toFloat().reduced (4.0f), 2.0f);
-    text (g, "ORVANE", { 0, 30, 787, 70 }, 60.0f, palette::text);
-    text (g, "Dynamic Equalizer  -  Vantrel", { 0, 100, 787, 40 }, 30.0f, palette::tag);
-    text (g, "Fonts: Nunito (SIL Open Font License), MiSans (Xiaomi MiSans font licence)", { 0, 200, 787, 30 },
-          22.0f, palette::tag);
-    text (g, "Built with JUCE and FFTW", { 0, 236, 787, 30 }, 22.0f, palette::tag);
+    text (g, "ORVANE", { 0, 18, 787, 66 }, 64.0f, palette::text);
+    text (g, "Dynamic Equalizer  -  Vantrel", { 0, 88, 787, 48 }, 42.0f, palette::text);
+    const auto detail = readableOn (palette::tag, palette::background);
+    text (g, "Fonts: Nunito (SIL Open Font License)", { 0, 152, 787, 44 }, 38.0f, detail);
+    text (g, "MiSans (Xiaomi MiSans font licence)", { 0, 196, 787, 44 }, 38.0f, detail);
+    text (g, "Built with JUCE and FFTW", { 0, 256, 787, 44 }, 38.0f, detail);
     return image;
 }
 
@@ -649,7 +706,9 @@ void writeImages (Output& out)
     {
         const juce::String state = on ? "_on" : "_off";
         out.png ("auto" + state + ".png", labelButton (200, 80, "AUTO", on));
-        out.png ("boom" + state + ".png", labelButton (200, 80, on ? "BOOM" : "DUCK", true, on ? palette::accent : palette::tag));
+        // Both directions are lit: "DUCK" on the muted tag colour, its label in the text colour to stay readable.
+        out.png ("boom" + state + ".png", on ? labelButton (200, 80, "BOOM", true)
+                                             : labelButton (200, 80, "DUCK", true, palette::tag, palette::text));
         out.png ("collison" + state + ".png", glyphButton (236, 92, glyph::collision(), on));
         out.png ("del" + state + ".png", glyphButton (120, 120, glyph::trash(), on));
         out.png ("info" + state + ".png", glyphButton (88, 88, glyph::info(), on));
