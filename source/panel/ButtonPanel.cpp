@@ -233,6 +233,8 @@ bool ButtonPanel::endGroupAfterStateChange()
         return false;
     const bool hadGroup = lassoSelection.getNumSelected() > 0;
     endGroup();
+    // Handles jump to the loaded values; a pop-up shows only where the pointer is.
+    fadePopUpsAwayFromPointer();
     return hadGroup;
 }
 
@@ -407,6 +409,9 @@ void ButtonPanel::onHandleStateChange (size_t b)
     {
         hoveredBandIdx = kBands;
         filterButtonPanels[selectedBandIdx.load()]->toFront (false);
+        // The pointer may have left the handle straight out of the display, entering nothing here that would
+        // schedule the check: its pop-up would stay, and follow the handle wherever a later load moves it.
+        startTimer (kPopUpCheckDelayMs);
         return;
     }
 
@@ -445,6 +450,11 @@ void ButtonPanel::mouseEnter (const juce::MouseEvent&)
 void ButtonPanel::timerCallback()
 {
     stopTimer();
+    fadePopUpsAwayFromPointer();
+}
+
+void ButtonPanel::fadePopUpsAwayFromPointer()
+{
     const auto mouse = juce::Desktop::getMousePosition();
     for (auto& fp : filterButtonPanels)
     {

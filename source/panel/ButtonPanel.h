@@ -25,8 +25,8 @@ namespace kwpanel
     The band-handle layer over the whole curve area: the eight bands' handles and side-chain link switches, and
     what concerns several handles at once. Hovering a handle shows that band's pop-up (hiding the others), brings
     its handle and curve to the front (action messages "-1" and then the band index to the curve panel) and points
-    the mouse wheel at its Q; 250 ms after the pointer enters the layer or a handle, pop-ups left by the pointer
-    fade out. A drag on the empty layer draws a lasso: the enclosed bands form a group, and the user's own edits of
+    the mouse wheel at its Q; 250 ms after the pointer enters the layer or a handle, or leaves a band's handles,
+    pop-ups left by the pointer fade out. A drag on the empty layer draws a lasso: the enclosed bands form a group, and the user's own edits of
     the selected band's frequency, gain, Q, target gain or target Q (made in the editor, inside a change gesture)
     are carried to the other members (by ratio, or for gains dragged with the secondary button by difference),
     counted from a snapshot taken when the group or the selection changed. Host automation is not an edit of the
@@ -63,8 +63,8 @@ public:
         thread. */
     void listenToBand (size_t band);
 
-    /** After a preset load or state restore: the group ends (nothing is carried to its former members any more).
-        Returns whether there was one. Message thread. */
+    /** After a preset load or state restore: the group ends (nothing is carried to its former members any more)
+        and pop-ups away from the pointer fade out. Returns whether there was a group. Message thread. */
     bool endGroupAfterStateChange();
 
     /** Points the three hidden wheel sliders at the Q, target Q and side Q of `band`. Message thread. */
@@ -99,6 +99,8 @@ private:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void timerCallback() override;
+    /** Fades out every shown pop-up whose band's handles and pop-up are not under the real pointer. */
+    void fadePopUpsAwayFromPointer();
     void onHandleStateChange (size_t band);
     void onSideStateChange();
     void onLinkClick();
