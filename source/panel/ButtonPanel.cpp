@@ -9,6 +9,8 @@ namespace
 {
 constexpr size_t kQWheel = 0, kTargetQWheel = 1, kSideQWheel = 2;
 constexpr std::array<const char*, 3> kWheelStems{kwp::Q::ID, kwp::targetQ::ID, kwp::sideQ::ID};
+// Numbers of the group-edit parameters (the layer's kGroupStems).
+constexpr size_t kFreqStem = 0, kGainStem = 1, kQStem = 2, kTargetGainStem = 3;
 // Ratio edits of a gain need a reference this far from 0 dB.
 constexpr float kMinimumReferenceGain = 0.1f;
 constexpr float kLassoFillAlpha = 0.25f, kLassoOutlineAlpha = 0.375f;
@@ -145,6 +147,12 @@ void ButtonPanel::parameterChanged (const juce::String& id, float value)
     applyGroupEdit (id, value);
 }
 
+void ButtonPanel::listenToBand (size_t band)
+{
+    groupListener.listenTo (band);
+    groupGestures.watch (band);
+}
+
 void ButtonPanel::applyGroupEdit (const juce::String& id, float value)
 {
     if (!isGroupEditOn.load())
@@ -153,22 +161,37 @@ void ButtonPanel::applyGroupEdit (const juce::String& id, float value)
     if (s >= kBands || !uiBase.isBandInLasso[s].load())
         return;
 
+    // The first matching stem decides ("target_gain" before "gain" cannot clash: they differ from the start).
+    size_t stem = kGroupStems.size();
+    for (size_t k = 0; k < kGroupStems.size() && stem == kGroupStems.size(); ++k)
+        if (id.startsWith (kGroupStems[k]))
+            stem = k;
+    if (stem == kGroupStems.size())
+        return;
+
+    // Only the user's own edit of the band in the editor moves the group. Automation, a preset load or a state
+    // restore sets each band's values for itself; carried to the members, it would bend what they were given.
+    if (!groupGestures.isEditing (stem) || stateReplaceWatch.isPending())
+        return;
+
     const auto maximum = maximumDB.load();
     const auto limit = [maximum] (float v) { return v < -maximum ? -maximum : std::min (v, maximum); };
     const bool byRatio = isLeftButtonDrag.load();
 
-    // The first matching stem decides ("target_gain" before "gain" cannot clash: they differ from the start).
     for (size_t i = 0; i < kBands; ++i)
     {
         if (i == s || !uiBase.isBandInLasso[i].load())
             continue;
-        if (id.startsWith (kwp::freq::ID))
+        switch (stem)
+        {
+        case kFreqStem:
         {
             const auto v =
                 kwp::freq::range.snapToLegalValue (previousFreqs[i].load() * value / previousFreqs[s].load());
             freqWriters[i]->update (kwp::freq::range.convertTo0to1 (v));
+            break;
         }
-        else if (id.startsWith (kwp::gain::ID))
+        case kGainStem:
         {
             const auto reference = previousGains[s].load();
             if (byRatio && std::abs (reference) <= kMinimumReferenceGain)
@@ -176,13 +199,15 @@ void ButtonPanel::applyGroupEdit (const juce::String& id, float value)
             const auto v =
                 byRatio ? previousGains[i].load() * value / reference : previousGains[i].load() + (value - reference);
             gainWriters[i]->update (kwp::gain::range.convertTo0to1 (limit (v)));
+            break;
         }
-        else if (id.startsWith (kwp::Q::ID))
+        case kQStem:
         {
             const auto v = kwp::Q::range.snapToLegalValue (previousQs[i].load() * value / previousQs[s].load());
             qWriters[i]->update (kwp::Q::range.convertTo0to1 (v));
+            break;
         }
-        else if (id.startsWith (kwp::targetGain::ID))
+        case kTargetGainStem:
         {
             const auto reference = previousTargetGains[s].load();
             if (byRatio && std::abs (reference) <= kMinimumReferenceGain)
@@ -190,18 +215,37 @@ void ButtonPanel::applyGroupEdit (const juce::String& id, float value)
             const auto v = byRatio ? previousTargetGains[i].load() * value / reference
                                    : previousTargetGains[i].load() + (value - reference);
             targetGainWriters[i]->update (kwp::targetGain::range.convertTo0to1 (limit (v)));
+            break;
         }
-        else if (id.startsWith (kwp::targetQ::ID))
+        default:
         {
             const auto v =
                 kwp::targetQ::range.snapToLegalValue (previousTargetQs[i].load() * value / previousTargetQs[s].load());
             targetQWriters[i]->update (kwp::targetQ::range.convertTo0to1 (v));
+            break;
         }
-        else
-        {
-            return;
         }
     }
+}
+
+bool ButtonPanel::endGroupAfterStateChange()
+{
+    if (!stateReplaceWatch.take())
+        return false;
+    const bool hadGroup = lassoSelection.getNumSelected() > 0;
+    endGroup();
+    // Handles jump to the loaded values; a pop-up shows only where the pointer is.
+    fadePopUpsAwayFromPointer();
+    return hadGroup;
+}
+
+void ButtonPanel::endGroup()
+{
+    isGroupEditOn.store (false);
+    if (lassoSelection.getNumSelected() > 0)
+        lassoSelection.deselectAll();
+    // Now rather than when the selection's change message arrives: the remove buttons read the marks too.
+    changeListenerCallback (nullptr);
 }
 
 void ButtonPanel::changeListenerCallback (juce::ChangeBroadcaster*)
@@ -366,6 +410,9 @@ void ButtonPanel::onHandleStateChange (size_t b)
     {
         hoveredBandIdx = kBands;
         filterButtonPanels[selectedBandIdx.load()]->toFront (false);
+        // The pointer may have left the handle straight out of the display, entering nothing here that would
+        // schedule the check: its pop-up would stay, and follow the handle wherever a later load moves it.
+        startTimer (kPopUpCheckDelayMs);
         return;
     }
 
@@ -404,6 +451,11 @@ void ButtonPanel::mouseEnter (const juce::MouseEvent&)
 void ButtonPanel::timerCallback()
 {
     stopTimer();
+    fadePopUpsAwayFromPointer();
+}
+
+void ButtonPanel::fadePopUpsAwayFromPointer()
+{
     const auto mouse = juce::Desktop::getMousePosition();
     for (auto& fp : filterButtonPanels)
     {

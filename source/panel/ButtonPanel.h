@@ -11,10 +11,12 @@
 #include "gui/SliderAttachment.h"
 #include "gui/SnappingSlider.h"
 #include "gui/UIBase.h"
+#include "panel/BandGestureWatch.h"
 #include "panel/BandParameterListener.h"
 #include "panel/DeferredParameterWrite.h"
 #include "panel/FilterButtonPanel.h"
 #include "panel/LinkButtonPanel.h"
+#include "panel/StateReplaceWatch.h"
 #include "parameters/HostParameters.h"
 
 namespace kwpanel
@@ -23,11 +25,13 @@ namespace kwpanel
     The band-handle layer over the whole curve area: the eight bands' handles and side-chain link switches, and
     what concerns several handles at once. Hovering a handle shows that band's pop-up (hiding the others), brings
     its handle and curve to the front (action messages "-1" and then the band index to the curve panel) and points
-    the mouse wheel at its Q; 250 ms after the pointer enters the layer or a handle, pop-ups left by the pointer
-    fade out. A drag on the empty layer draws a lasso: the enclosed bands form a group, and changes of the selected
-    band's frequency, gain, Q, target gain or target Q are carried to the other members (by ratio, or for gains
-    dragged with the secondary button by difference), counted from a snapshot taken when the group or the
-    selection changed. The wheel changes Q, target Q or side Q by what lies under the pointer.
+    the mouse wheel at its Q; 250 ms after the pointer enters the layer or a handle, or leaves a band's handles,
+    pop-ups left by the pointer fade out. A drag on the empty layer draws a lasso: the enclosed bands form a group, and the user's own edits of
+    the selected band's frequency, gain, Q, target gain or target Q (made in the editor, inside a change gesture)
+    are carried to the other members (by ratio, or for gains dragged with the secondary button by difference),
+    counted from a snapshot taken when the group or the selection changed. Host automation is not an edit of the
+    group, and a preset load or state restore ends the group. The wheel changes Q, target Q or side Q by what lies
+    under the pointer.
 
     The per-frame work (band switch, handle refresh, pop-up placement) is done by HandleRefresh, driven by the
     curve panel.
@@ -55,8 +59,13 @@ public:
         Message thread. */
     void loadPreviousParameters();
 
-    /** Listens to the five group-edit parameters of `band` only. Message thread. */
-    void listenToBand (size_t band) { groupListener.listenTo (band); }
+    /** Listens to the five group-edit parameters of `band` only, and follows the user's gestures on them. Message
+        thread. */
+    void listenToBand (size_t band);
+
+    /** After a preset load or state restore: the group ends (nothing is carried to its former members any more)
+        and pop-ups away from the pointer fade out. Returns whether there was a group. Message thread. */
+    bool endGroupAfterStateChange();
 
     /** Points the three hidden wheel sliders at the Q, target Q and side Q of `band`. Message thread. */
     void bindWheelSliders (size_t band);
@@ -90,6 +99,8 @@ private:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void timerCallback() override;
+    /** Fades out every shown pop-up whose band's handles and pop-up are not under the real pointer. */
+    void fadePopUpsAwayFromPointer();
     void onHandleStateChange (size_t band);
     void onSideStateChange();
     void onLinkClick();
@@ -98,6 +109,8 @@ private:
     void remarkSelectedHandle();
     /** Edits of the selected band carried to the group members. */
     void applyGroupEdit (const juce::String& id, float value);
+    /** Clears the group now (its marks and flags included), as an empty lasso would. */
+    void endGroup();
 
     // Message thread.
     juce::AudioProcessorValueTreeState& parametersRef;
@@ -125,8 +138,14 @@ private:
     std::array<std::atomic<float>, kBands> previousFreqs{}, previousGains{}, previousQs{}, previousTargetGains{},
         previousTargetQs{};
 
+    // The parameters a group edit carries, numbered in this order.
+    static constexpr std::array<const char*, 5> kGroupStems{kwp::freq::ID, kwp::gain::ID, kwp::Q::ID,
+                                                            kwp::targetGain::ID, kwp::targetQ::ID};
     BandParameterListener groupListener{
-        parametersRef, *this, {kwp::freq::ID, kwp::gain::ID, kwp::Q::ID, kwp::targetGain::ID, kwp::targetQ::ID}};
+        parametersRef, *this, std::vector<const char*> (kGroupStems.begin(), kGroupStems.end())};
+    // Any thread reads: which of those the user is editing now, and whether a load or restore replaced the state.
+    BandGestureWatch groupGestures{parametersRef, std::vector<const char*> (kGroupStems.begin(), kGroupStems.end())};
+    StateReplaceWatch stateReplaceWatch{parametersRef, parametersNARef};
 
     // The pop-up fade-out belongs to the layer, so it ends with it.
     juce::ComponentAnimator fadeAnimator;

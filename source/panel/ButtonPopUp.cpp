@@ -71,13 +71,25 @@ void ButtonPopUp::updateBounds (const juce::Component& handle)
     const auto x = cx < halfWidth ? 0.0f : std::min (cx, pw - halfWidth) - halfWidth;
     const auto y = dy + verticalSide * (float)kHeight * kVerticalOffset + 0.5f * ph - 0.5f * (float)kHeight;
     const juce::Rectangle<int> bounds (juce::roundToInt (x), juce::roundToInt (y), kWidth, kHeight);
+    refreshNoteName();
     if (bounds == lastBounds)
         return;
 
     lastBounds = bounds;
-    if (freqValue != nullptr)
-        background.getPitchLabel().setFreq (freqValue->load());
     setBounds (bounds);
+}
+
+void ButtonPopUp::refreshNoteName()
+{
+    if (freqValue == nullptr)
+        return;
+    const auto freq = freqValue->load();
+    auto& pitch = background.getPitchLabel();
+    // An entry being typed is left alone (see PitchLabel::setFreq); the name follows once it closes.
+    if (freq == shownFreq || pitch.getLabel().isBeingEdited())
+        return;
+    shownFreq = freq;
+    pitch.setFreq (freq);
 }
 
 void ButtonPopUp::visibilityChanged()

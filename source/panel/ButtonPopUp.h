@@ -24,9 +24,14 @@ public:
     ~ButtonPopUp() override;
 
     /** Places the pop-up next to `handle` (a handle button of the band, whose parent is the band's dragger):
-        above or below it by the band's type and the handle's height, centred on it but inside the parent's width.
-        Does nothing without parents, and nothing (not even the note name) when the place is unchanged. */
+        above or below it by the band's type and the handle's height, centred on it but inside the parent's width,
+        and brings its note name up to date. Does nothing without parents; moves nothing when the place is
+        unchanged. */
     void updateBounds (const juce::Component& handle);
+
+    /** Shows the note name of the band's current frequency, unless it shows that frequency's name already: at the
+        display's edges the place stops changing while the frequency still does. Message thread. */
+    void refreshNoteName();
 
     void visibilityChanged() override;
     void resized() override;
@@ -44,6 +49,7 @@ private:
     std::atomic<float>* freqValue;
     float verticalSide{-1.0f};
     juce::Rectangle<int> lastBounds;
+    float shownFreq{-1.0f}; // the frequency whose note name is shown (none yet)
     ButtonPopUpBackground background;
     // The fade-in belongs to the pop-up, so it ends with it.
     juce::ComponentAnimator fadeAnimator;

@@ -35,6 +35,7 @@ bool HandleRefresh::moveHandle (kwgui::Dragger& dragger, juce::Point<float> cent
 
 void HandleRefresh::runFrame (ButtonPanel& layer, const HandlePositions& positions, size_t selectedBandIdx)
 {
+    layer.endGroupAfterStateChange();
     switchBand (layer);
     bool selectedMoved = false;
     for (size_t b = 0; b < ButtonPanel::kBands; ++b)
@@ -163,6 +164,9 @@ bool HandleRefresh::refreshBand (FilterButtonPanel& band, juce::Point<float> mai
     }
 
     moveHandle (band.targetDragger, targetPos);
+    // A shown pop-up names the band's frequency as it is now, wherever the pop-up stands.
+    if (band.buttonPopUp.isVisible())
+        band.buttonPopUp.refreshNoteName();
     return moved;
 }
 

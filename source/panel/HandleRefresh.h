@@ -17,7 +17,8 @@ struct HandlePositions
 
 /**
     The handle layer's per-frame work on the message thread, in the order the display's frame driver runs it:
-    the band switch after a change of the selected band, the refresh of every band's handles (positions,
+    the end of the lasso group after a preset load or state restore, the band switch after a change of the
+    selected band, the refresh of every band's handles (positions,
     visibility, bindings, stereo label, layout), and the placing of the selected band's pop-up and link switch.
     The layer's and the handles' parameter callbacks only raise marks; this takes them, one frame at a time.
     Keeps which band's pop-up and link switch it placed last. Message thread.
@@ -25,7 +26,7 @@ struct HandlePositions
 class HandleRefresh final
 {
 public:
-    /** Runs the three steps for one display frame; `selectedBandIdx` is the display's selected band. */
+    /** Runs the steps for one display frame; `selectedBandIdx` is the display's selected band. */
     void runFrame (ButtonPanel& layer, const HandlePositions& positions, size_t selectedBandIdx);
 
     /** Step 1, when the layer's band-change mark is taken: reference values for group edits, the layer's
@@ -34,7 +35,8 @@ public:
     static bool switchBand (ButtonPanel& layer);
 
     /** Step 2 for one band: moves the main handle to `mainPos` (when its band is shown) and the target handle to
-        `targetPos`, and applies the band's marks. Returns whether the main handle moved. */
+        `targetPos`, applies the band's marks and keeps a shown pop-up's note name current. Returns whether the
+        main handle moved. */
     static bool refreshBand (FilterButtonPanel& band, juce::Point<float> mainPos, juce::Point<float> targetPos);
 
     /** Step 3: follows the selected band with its pop-up and link switch; on a selection change updates the

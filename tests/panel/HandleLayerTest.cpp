@@ -2,6 +2,8 @@
 #include "panel/HandleLayerTestSupport.h"
 
 #include <cmath>
+#include <functional>
+#include <map>
 
 using namespace orvane_test;
 
@@ -46,13 +48,13 @@ TEST (HandleLayer, BandSwitchSelectsBringsToFrontAndRebindsTheWheelAndTheGroupLi
         EXPECT_EQ (h.layer.getWheelParameter (k)->getParameterID(), expected[k]);
     }
 
-    // The layer hears the selected band's five parameters only: with 3 and 5 grouped, moving 3 moves 5, but
-    // moving 5 (not selected) moves nothing.
+    // The layer hears the selected band's five parameters only: with 3 and 5 grouped, editing 3 moves 5, but
+    // editing 5 (not selected) moves nothing.
     ASSERT_EQ ((size_t)h.get ("selected_band_idx"), 3u);
-    h.set ("freq05", 6000.0f);
+    h.edit ("freq05", 6000.0f);
     h.settle();
     EXPECT_NEAR (h.get ("freq03"), 2000.0f, 0.05f);
-    h.set ("freq03", 1000.0f);
+    h.edit ("freq03", 1000.0f);
     h.settle();
     EXPECT_NEAR (h.get ("freq05"), 1500.0f, 0.05f) << "3000 Hz × 1000 / 2000, from the snapshot";
 }
@@ -171,7 +173,7 @@ TEST (HandleLayer, GroupEditsCarryTheSelectedBandsChangeFromTheSnapshot)
 
         const juce::String memberID (kwp::appendSuffix (c.stem, 2));
         GestureLog log (GestureLog::of (h.processor.parameters, {memberID.toRawUTF8()}));
-        h.set (kwp::appendSuffix (c.stem, 1), c.selectedAfter);
+        h.edit (kwp::appendSuffix (c.stem, 1), c.selectedAfter);
         h.settle();
         EXPECT_NEAR (h.get (memberID), c.memberAfter, 0.01f);
         const bool writes = c.memberAfter != c.memberBefore;
@@ -181,20 +183,127 @@ TEST (HandleLayer, GroupEditsCarryTheSelectedBandsChangeFromTheSnapshot)
     }
 }
 
-TEST (HandleLayer, GroupEditFromAutomationOnAnotherThreadIsWrittenOnTheMessageThread)
+TEST (HandleLayer, OnlyTheUsersOwnEditsMoveTheGroup)
 {
     HandleLayer h;
     h.setBand (1, 0, 1000.0f, 0.0f);
     h.setBand (2, 0, 2000.0f, 0.0f);
     h.group (1, 2);
+    ASSERT_TRUE (h.ui.isBandInLasso[1].load() && h.ui.isBandInLasso[2].load());
 
-    GestureLog log (GestureLog::of (h.processor.parameters, {"freq02"}));
+    // A host automating the selected band's frequency, from its own thread or the message thread, sets that band
+    // only.
+    GestureLog log (GestureLog::of (h.processor.parameters, {"freq02", "gain02", "Q02"}));
     onOtherThread ([&] { h.set ("freq01", 1500.0f); });
-    EXPECT_TRUE (log.events.empty()) << "the automation thread only asks";
     h.settle();
-    EXPECT_NEAR (h.get ("freq02"), 3000.0f, 0.05f);
+    h.set ("freq01", 700.0f);
+    h.set ("Q01", 3.0f);
+    h.settle();
+    EXPECT_NEAR (h.get ("freq01"), 700.0f, 0.05f);
+    EXPECT_NEAR (h.get ("freq02"), 2000.0f, 0.05f);
+    EXPECT_NEAR (h.get ("Q02"), 0.707f, 1e-4f);
+    EXPECT_TRUE (log.events.empty());
+
+    // Dragging the selected band's handle (a gesture on its frequency and gain) still moves the group, from the
+    // snapshot: band 2 keeps twice band 1's frequency.
+    h.dragHandle (1, 60.0f, 0.0f);
+    h.settle();
+    const auto dragged = h.get ("freq01");
+    ASSERT_GT (dragged, 1000.0f);
+    EXPECT_NEAR (h.get ("freq02"), 2.0f * dragged, 0.01f * dragged);
     EXPECT_EQ (log.count ("begin freq02"), 1);
     EXPECT_TRUE (log.offMessageThread.empty());
+}
+
+TEST (HandleLayer, PresetLoadOrStateRestoreSetsEveryBandAsGivenAndEndsTheGroup)
+{
+    using Values = std::map<juce::String, float>;
+    const auto groupEditIDs = []
+    {
+        juce::StringArray ids;
+        for (size_t b = 0; b < 8; ++b)
+            for (const auto* stem : {"freq", "gain", "Q", "target_gain", "target_Q"})
+                ids.add (kwp::appendSuffix (stem, b));
+        return ids;
+    }();
+    const auto valuesNow = [&groupEditIDs] (HandleLayer& h)
+    {
+        Values values;
+        for (const auto& id : groupEditIDs)
+            values[id] = h.get (id);
+        return values;
+    };
+
+    // What every band must hold afterwards: the values the preset file gives, or those of the saved state.
+    struct Case
+    {
+        const char* name;
+        std::function<Values (HandleLayer&)> prepare;
+        std::function<void (HandleLayer&)> load;
+    };
+    juce::MemoryBlock saved;
+    const auto saveState = [&saved, &valuesNow] (HandleLayer& h)
+    {
+        h.setBand (1, 0, 250.0f, 4.0f);
+        h.setBand (2, 0, 5000.0f, -3.0f);
+        h.set ("Q02", 2.5f);
+        h.processor.getStateInformation (saved);
+        return valuesNow (h);
+    };
+    const Case cases[] = {
+        {"factory preset", [&groupEditIDs] (HandleLayer& h)
+         {
+             Values values;
+             const auto xml = juce::parseXML (h.processor.presetManager.getEmbeddedText ("Vocal Cleaner.preset"));
+             if (xml == nullptr)
+                 return values;
+             const auto tree = juce::ValueTree::fromXml (*xml).getChildWithName ("OrvaneParameters");
+             for (const auto& id : groupEditIDs)
+                 values[id] = (float)tree.getChildWithProperty ("id", id).getProperty ("value");
+             return values;
+         },
+         [] (HandleLayer& h) { EXPECT_TRUE (h.processor.presetManager.loadMainPreset ("Vocal Cleaner").wasOk()); }},
+        {"host state restore", saveState,
+         [&saved] (HandleLayer& h) { h.processor.setStateInformation (saved.getData(), (int)saved.getSize()); }},
+        {"host state restore on the host's thread", saveState,
+         [&saved] (HandleLayer& h)
+         { onOtherThread ([&] { h.processor.setStateInformation (saved.getData(), (int)saved.getSize()); }); }},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        HandleLayer h;
+        const auto expected = c.prepare (h);
+        ASSERT_EQ (expected.size(), (size_t)groupEditIDs.size());
+
+        // Bands 1 and 2 grouped, band 1 selected, band 2 at 1.8 times its frequency.
+        h.setBand (1, 0, 1000.0f, 6.0f);
+        h.setBand (2, 0, 1800.0f, 3.0f);
+        h.group (1, 2);
+        ASSERT_TRUE (h.ui.isBandInLasso[1].load() && h.ui.isBandInLasso[2].load());
+
+        c.load (h);
+        h.settle();
+
+        for (const auto& [id, value] : expected)
+            EXPECT_NEAR (h.get (id), value, 1e-4f * std::max (1.0f, std::abs (value))) << id;
+        for (size_t b = 0; b < 8; ++b)
+        {
+            EXPECT_FALSE (h.ui.isBandInLasso[b].load()) << "the group ended, " << b;
+            EXPECT_FALSE (h.band (b).mainDragger.getLAF().getActive()) << "no ring left, " << b;
+        }
+        EXPECT_EQ (h.layer.getLassoSelection().getNumSelected(), 0);
+
+        // A later edit of band 1 (selected again) moves band 1 only.
+        h.set ("selected_band_idx", 1.0f);
+        h.settle();
+        const auto before = h.get ("freq02");
+        h.edit ("freq01", 3000.0f);
+        h.settle();
+        EXPECT_NEAR (h.get ("freq01"), 3000.0f, 0.05f);
+        EXPECT_EQ (h.get ("freq02"), before);
+    }
 }
 
 TEST (HandleLayer, LassoSelectsTheLowestEnclosedBandForReal)
@@ -258,15 +367,63 @@ TEST (HandleLayer, PopUpStandsNextToItsHandleInsideTheDisplay)
     for (const float y : {30.0f, 220.0f, 400.0f})
         EXPECT_LT (place (400.0f, y).getCentreY(), y) << y;
 
-    // Placing twice with the same result touches nothing, not even the note name.
+    // Placing twice with the same result moves nothing.
     h.set ("f_type00", 0.0f);
-    place (400.0f, 220.0f);
-    const auto name = popUp.getContent().getPitchLabel().getLabel().getText();
-    h.set ("freq00", 3000.0f);
-    place (400.0f, 220.0f);
-    EXPECT_EQ (popUp.getContent().getPitchLabel().getLabel().getText(), name);
-    place (410.0f, 220.0f);
-    EXPECT_NE (popUp.getContent().getPitchLabel().getLabel().getText(), name) << "a new place refreshes it";
+    const auto first = place (400.0f, 220.0f);
+    int moves = 0;
+    struct MoveCount final : juce::ComponentListener
+    {
+        explicit MoveCount (int& n) : count (n) {}
+        void componentMovedOrResized (juce::Component&, bool, bool) override { ++count; }
+        int& count;
+    } moveCount (moves);
+    popUp.addComponentListener (&moveCount);
+    EXPECT_EQ (place (400.0f, 220.0f), first);
+    EXPECT_EQ (moves, 0);
+    popUp.removeComponentListener (&moveCount);
+}
+
+TEST (HandleLayer, PopUpNamesTheFrequencyEvenWhereItsPlaceStopsChanging)
+{
+    // Near the right edge the pop-up stands still while the frequency goes on rising. Note names from A4 =
+    // 440 Hz: 12 log2 (f / 440) semitones above A4, rounded.
+    struct Case
+    {
+        float freq;
+        const char* name;
+    };
+    const Case cases[] = {{15000.0f, "A#9"}, {18000.0f, "C#9"}, {19000.0f, "D9"}, {20000.0f, "D#9"}, {15000.0f, "A#9"}};
+
+    HandleLayer h;
+    h.setBand (0, 0, 15000.0f, 0.0f);
+    h.set ("selected_band_idx", 0.0f);
+    h.settle();
+    auto& popUp = h.band (0).buttonPopUp;
+    popUp.updateBounds (h.band (0).mainDragger.getButton());
+    popUp.setVisible (true);
+    h.settle();
+    const auto& name = popUp.getContent().getPitchLabel().getLabel();
+    const auto atEdge = popUp.getBounds();
+    EXPECT_EQ (atEdge.getRight(), 860) << "held at the right edge";
+
+    for (const auto& c : cases)
+    {
+        h.set ("freq00", c.freq);
+        h.settle (2);
+        EXPECT_EQ (popUp.getBounds(), atEdge) << c.freq;
+        EXPECT_EQ (name.getText(), c.name) << c.freq;
+        EXPECT_EQ (name.getText(), kwpanel::noteNameOf (c.freq)) << c.freq;
+    }
+
+    // A band's pop-up shown by hover while another band is selected names its frequency too.
+    h.setBand (3, 0, 16000.0f, 0.0f);
+    h.settle();
+    auto& hovered = h.band (3).buttonPopUp;
+    hovered.updateBounds (h.band (3).mainDragger.getButton());
+    hovered.setVisible (true);
+    h.set ("freq03", 20000.0f);
+    h.settle (2);
+    EXPECT_EQ (hovered.getContent().getPitchLabel().getLabel().getText(), "D#9");
 }
 
 TEST (HandleLayer, DoubleClicksFlipBypassAndSideSolo)

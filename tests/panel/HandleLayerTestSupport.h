@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panel/DeferredParameterWrite.h"
 #include "panel/HandleRefresh.h"
 #include "panel/PanelTestSupport.h"
 #include "panel/SinglePanel.h"
@@ -77,6 +78,26 @@ struct HandleLayer : ProcessorUIFixture
         layer.getLassoSelection().selectOnly (selected);
         layer.getLassoSelection().addToSelection (member);
         settle();
+    }
+
+    /** Sets a parameter to a plain value as the editor's controls write it: inside one change gesture. */
+    void edit (const juce::String& id, float plainValue)
+    {
+        auto* p = treeOf (id).getParameter (id);
+        ASSERT_NE (p, nullptr) << id;
+        kwpanel::DeferredParameterWrite::writeNow (p, p->convertTo0to1 (plainValue));
+    }
+
+    /** Drags band b's main handle by (dx, dy) pixels with the left button, as the pointer would: the layer hears
+        the press first, then the handle's dragger takes press, drag and release. */
+    void dragHandle (size_t b, float dx, float dy)
+    {
+        auto& dragger = band (b).mainDragger;
+        auto& button = dragger.getButton();
+        layer.mouseDown (mouseEventAt (button, {0.0f, 0.0f}));
+        dragger.mouseDown (mouseEventAt (button, {0.0f, 0.0f}));
+        dragger.mouseDrag (mouseEventAt (button, {dx, dy}));
+        dragger.mouseUp (mouseEventAt (button, {dx, dy}));
     }
 
     kwpanel::FilterButtonPanel& band (size_t b) { return *layer.filterButtonPanels[b]; }
