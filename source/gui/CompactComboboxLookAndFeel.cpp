@@ -115,6 +115,15 @@ int CompactComboboxLookAndFeel::getMenuWindowFlags()
     return juce::ComponentPeer::windowAppearsOnTaskbar;
 }
 
+void CompactComboboxLookAndFeel::preparePopupMenuWindow (juce::Component& window)
+{
+    // The framework makes a menu opaque, filled white under the background, wherever the window system cannot
+    // blend windows, and it decides that for menus inside the editor too. There the editor is painted beneath
+    // the menu, so the rows the background leaves out stay see-through as on a blending desktop.
+    if (window.getParentComponent() != nullptr)
+        window.setOpaque (false);
+}
+
 int CompactComboboxLookAndFeel::getPopupMenuBorderSize()
 {
     return juce::roundToInt (uiBase.fontSize * kBorderPerFontSize);
