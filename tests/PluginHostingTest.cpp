@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "AudioThreadProbe.h"
+#include "EditorTestSupport.h"
 #include "HostedBundle.h"
+#include "MenuScreenGeometry.h"
+#include "state/ApplicationSettings.h"
 
 #include <cmath>
 
@@ -123,6 +126,171 @@ TEST (PluginHosting, Vst3ProcessingAllocatesNothingWithSideChain)
                                    << " precision";
         plugin.releaseResources();
     }
+}
+
+namespace
+{
+/** The hosted plug-in's parameter with this name, or null. */
+juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    for (auto* p : plugin.getParameters())
+        if (p->getName (64) == name)
+            return p;
+    return nullptr;
+}
+
+/** The plug-in's own state inside what the VST3 host keeps of it: its XML tree. */
+std::unique_ptr<juce::XmlElement> ownStateOf (juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock hostState;
+    plugin.getStateInformation (hostState);
+    const auto wrapper = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    if (wrapper == nullptr || wrapper->getChildByName ("IComponent") == nullptr)
+        return {};
+    juce::MemoryBlock own;
+    if (!own.fromBase64Encoding (wrapper->getChildByName ("IComponent")->getAllSubText()))
+        return {};
+    return juce::AudioProcessor::getXmlFromBinary (own.getData(), (int) own.getSize());
+}
+
+/** A host's plug-in window on the display holding the hosted editor at its default size. */
+struct HostWindow
+{
+    explicit HostWindow (juce::AudioProcessorEditor& e) : editor (e)
+    {
+        window.setBounds (40, 40, editor.getWidth(), editor.getHeight());
+        window.addAndMakeVisible (editor);
+        window.addToDesktop (0);
+        window.setVisible (true);
+        window.toFront (true);
+    }
+
+    ~HostWindow()
+    {
+        window.removeChildComponent (&editor);
+        window.removeFromDesktop();
+    }
+
+    juce::Image grab()
+    {
+        auto* peer = window.getPeer();
+        if (peer == nullptr)
+            return {};
+        const auto id = juce::String ((juce::pointer_sized_uint) peer->getNativeHandle());
+        const auto file = juce::File::createTempFile (".png");
+        juce::ChildProcess process;
+        if (process.start (juce::StringArray{"sh", "-c",
+                                             "xwd -silent -id " + id + " | xwdtopnm 2>/dev/null | pnmtopng > " +
+                                                 file.getFullPathName().quoted()}))
+            while (process.isRunning())
+                orvane_test::runMessages (20); // the plug-in paints while the grab runs
+        auto image = juce::ImageFileFormat::loadFrom (file);
+        file.deleteFile();
+        return image.isValid() ? image.getClippedImage (editor.getBounds()) : image;
+    }
+
+    juce::Point<int> onScreen (juce::Point<int> editorPoint) { return editor.localPointToGlobal (editorPoint); }
+
+    /** Waits up to 15 s, running the message loop, for an area to change from `before` like a menu opening. */
+    juce::Image waitForChange (const juce::Image& before, juce::Rectangle<int> area)
+    {
+        for (int waited = 0; waited < 15000; waited += 200)
+        {
+            orvane_test::runMessages (200);
+            const auto now = grab();
+            if (now.isValid() && orvane_test::menus::meanChange (before, now, area) >= orvane_test::menus::kMenuChange)
+                return now;
+        }
+        return {};
+    }
+
+    juce::AudioProcessorEditor& editor;
+    juce::Component window;
+};
+} // namespace
+
+TEST (HostedEditorOnScreen, Vst3DropDownMenusShowAndChooseTheFilterTypeAndAPreset)
+{
+    using namespace orvane_test::menus;
+    using orvane_test::ScreenPointer;
+    if (!orvane_test::hasDisplay())
+        GTEST_SKIP() << "needs a display (run under xvfb-run -a)";
+    if (!ScreenPointer::isAvailable() || !juce::File ("/usr/bin/xwd").existsAsFile())
+        GTEST_SKIP() << "needs xdotool and xwd";
+
+    auto hosted = orvane_test::loadBundle (orvane_test::BundleFormat::vst3);
+    ASSERT_NE (hosted.plugin, nullptr);
+    auto& plugin = *hosted.plugin;
+    plugin.enableAllBuses();
+    plugin.prepareToPlay (48000.0, 512);
+    auto* type = parameterNamed (plugin, "Type00");
+    auto* bypass = parameterNamed (plugin, "Bypass00");
+    ASSERT_NE (type, nullptr);
+    ASSERT_NE (bypass, nullptr);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    ASSERT_EQ (editor->getWidth(), 1000);
+    HostWindow host (*editor);
+    // The plug-in paints its editor into its own window; wait until the grab shows more than one colour.
+    juce::Image closed;
+    ASSERT_TRUE (orvane_test::runMessagesUntil (
+        [&]
+        {
+            closed = host.grab();
+            return closed.isValid() && orvane_test::countPixelsNear (closed, closed.getPixelAt (500, 350), 2) <
+                                           closed.getWidth() * closed.getHeight() * 9 / 10;
+        },
+        20000))
+        << "the editor never painted";
+
+    ScreenPointer::doubleClick (host.onScreen (kBandOneButton));
+    ASSERT_TRUE (orvane_test::runMessagesUntil ([&] { return bypass->getValue() < 0.5f; }, 10000))
+        << "band 1 did not switch on";
+    closed = host.grab();
+
+    ScreenPointer::click (host.onScreen (kStripTypeBox));
+    const auto open = host.waitForChange (closed, kTypeMenu);
+    ASSERT_TRUE (open.isValid()) << "the filter-type menu did not show";
+    orvane_test::savePng (open, "vst3_type_menu_open");
+    EXPECT_TRUE (typeMenuShowsOnlyItsItems (open, closed))
+            << nearWhitePixels (open, kTypeMenuEmptyRows) << " near-white pixels in the empty rows, "
+            << nearWhitePixels (closed, kTypeMenuEmptyRows) << " there with the menu closed";
+
+    ScreenPointer::click (host.onScreen (kLowShelfRow));
+    EXPECT_TRUE (orvane_test::runMessagesUntil ([&] { return std::abs (type->getValue() - 0.25f) < 0.01f; }, 10000))
+        << "band 1 is not a low shelf: " << type->getCurrentValueAsText();
+    const auto chosen = host.waitForChange (open, kTypeMenu);
+    ASSERT_TRUE (chosen.isValid()) << "the menu did not close";
+    orvane_test::savePng (chosen, "vst3_type_chosen");
+
+    ScreenPointer::moveTo (host.onScreen ({600, 300}));
+    const auto noMenu = host.grab();
+    ScreenPointer::click (host.onScreen (kPresetName));
+    const auto presets = host.waitForChange (noMenu, kPresetMenuTop);
+    ASSERT_TRUE (presets.isValid()) << "the preset menu did not show";
+    orvane_test::savePng (presets, "vst3_preset_menu_open");
+    ScreenPointer::moveTo (host.onScreen (kFirstGroupRow));
+    const auto group = host.waitForChange (presets, kFirstGroupMenu);
+    ASSERT_TRUE (group.isValid()) << "the first group's sub-menu did not show";
+    orvane_test::savePng (group, "vst3_preset_group_open");
+    ScreenPointer::click (host.onScreen (kFirstGroupFirstPreset));
+
+    juce::SharedResourcePointer<ApplicationSettings> settings;
+    const auto expected = settings->factoryPresetNames[1] + ".preset";
+    juce::String loaded;
+    EXPECT_TRUE (orvane_test::runMessagesUntil (
+        [&]
+        {
+            const auto state = ownStateOf (plugin);
+            auto* na = state != nullptr ? state->getChildByName ("OrvaneParametersNA") : nullptr;
+            loaded = na != nullptr ? na->getStringAttribute ("Preset") : juce::String();
+            return loaded.endsWith (expected);
+        },
+        10000))
+        << loaded << " is not " << expected;
+    orvane_test::savePng (host.grab(), "vst3_preset_loaded");
+    plugin.releaseResources();
 }
 
 #endif

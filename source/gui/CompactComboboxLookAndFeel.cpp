@@ -4,6 +4,7 @@
 
 #include "gui/CJKFallbackFont.h"
 #include "gui/EmbeddedFonts.h"
+#include "gui/PopupMenuParent.h"
 
 namespace kwgui
 {
@@ -114,6 +115,15 @@ int CompactComboboxLookAndFeel::getMenuWindowFlags()
     return juce::ComponentPeer::windowAppearsOnTaskbar;
 }
 
+void CompactComboboxLookAndFeel::preparePopupMenuWindow (juce::Component& window)
+{
+    // The framework makes a menu opaque, filled white under the background, wherever the window system cannot
+    // blend windows, and it decides that for menus inside the editor too. There the editor is painted beneath
+    // the menu, so the rows the background leaves out stay see-through as on a blending desktop.
+    if (window.getParentComponent() != nullptr)
+        window.setOpaque (false);
+}
+
 int CompactComboboxLookAndFeel::getPopupMenuBorderSize()
 {
     return juce::roundToInt (uiBase.fontSize * kBorderPerFontSize);
@@ -129,10 +139,7 @@ void CompactComboboxLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce
 juce::PopupMenu::Options CompactComboboxLookAndFeel::getOptionsForComboBoxPopupMenu (juce::ComboBox& box,
                                                                                      juce::Label& label)
 {
-    // Inside the editor the menu opens as a child of the editor's content, so it scales with it.
-    auto* top = box.getTopLevelComponent();
-    auto* parent = top != nullptr ? top->getChildComponent (0) : nullptr;
-    return popupOptions.withParentComponent (parent)
+    return popupOptions.withParentComponent (findPopupMenuParent (box))
         .withTargetComponent (&box)
         .withItemThatMustBeVisible (box.getSelectedId())
         .withInitiallySelectedItem (box.getSelectedId())

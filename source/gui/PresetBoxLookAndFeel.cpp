@@ -2,6 +2,7 @@
 
 #include "gui/CJKFallbackFont.h"
 #include "gui/EmbeddedFonts.h"
+#include "gui/PopupMenuParent.h"
 
 namespace kwgui
 {
@@ -115,10 +116,7 @@ void PresetBoxLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Labe
 
 juce::PopupMenu::Options PresetBoxLookAndFeel::getOptionsForComboBoxPopupMenu (juce::ComboBox& box, juce::Label& label)
 {
-    // Inside the editor the menu opens as a child of the editor's content, so it scales with it.
-    auto* top = box.getTopLevelComponent();
-    auto* parent = top != nullptr ? top->getChildComponent (0) : nullptr;
-    return popupOptions.withParentComponent (parent)
+    return popupOptions.withParentComponent (findPopupMenuParent (box))
         .withTargetComponent (&box)
         .withItemThatMustBeVisible (box.getSelectedId())
         .withInitiallySelectedItem (box.getSelectedId())

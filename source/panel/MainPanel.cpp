@@ -156,8 +156,11 @@ MainPanel::MainPanel (PluginProcessor& processor, kwgui::UIBase& base)
     addAndMakeVisible (presetBox);
     addAndMakeVisible (infoButton);
     infoButton.onClick = [this] { tooltipButtonClicked(); };
-    infoButton.setToggleState (appSettings->isTipOn(), juce::dontSendNotification);
-    tooltipWindow.isShowingTips = infoButton.getToggleState();
+    // A choice the user made with the info button in an earlier session carries over; on a first run the
+    // switch keeps its default.
+    if (appSettings->hasTipSetting() && appSettings->isTipOn() != uiBase.isTooltipOn)
+        writeTooltipSwitch (appSettings->isTipOn());
+    showTooltipSwitch (uiBase.isTooltipOn);
 
     addChildComponent (collisionButton);
     collisionButton.onClick = [this] { collisionClicked(); };
@@ -220,12 +223,11 @@ void MainPanel::parentHierarchyChanged()
 
 void MainPanel::lookAndFeelChanged()
 {
-    // The settings' tooltip switch wins when it is changed; any other restyle keeps the info button's choice.
+    // The settings page changed the tooltip switch: the info button shows it, and later sessions keep it.
     if (uiBase.isTooltipOn != lastTooltipOn)
     {
-        lastTooltipOn = uiBase.isTooltipOn;
-        tooltipWindow.isShowingTips = lastTooltipOn;
-        infoButton.setToggleState (lastTooltipOn, juce::dontSendNotification);
+        appSettings->setTipOn (uiBase.isTooltipOn);
+        showTooltipSwitch (uiBase.isTooltipOn);
     }
     applyRenderer();
     backgroundCacheScales = {0.0f, 0.0f};
@@ -437,7 +439,23 @@ void MainPanel::collisionClicked()
 
 void MainPanel::tooltipButtonClicked()
 {
-    appSettings->setTipOn (infoButton.getToggleState());
-    tooltipWindow.isShowingTips = appSettings->isTipOn();
+    const bool on = infoButton.getToggleState();
+    writeTooltipSwitch (on);
+    appSettings->setTipOn (on);
+    showTooltipSwitch (on);
+}
+
+void MainPanel::writeTooltipSwitch (bool on)
+{
+    uiBase.isTooltipOn = on;
+    setChoiceWithGesture (stateRef.getParameter (kwstate::tooltipON::ID), on ? 1 : 0,
+                          kwstate::tooltipON::choices.size());
+}
+
+void MainPanel::showTooltipSwitch (bool on)
+{
+    lastTooltipOn = on;
+    tooltipWindow.isShowingTips = on;
+    infoButton.setToggleState (on, juce::dontSendNotification);
 }
 } // namespace kwpanel

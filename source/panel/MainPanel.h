@@ -103,7 +103,13 @@ private:
     void sideChainClicked();
     /** Collision switch changed (click or the coupling): the collision analyzer starts afresh in that state. */
     void collisionClicked();
+    /** Info button clicked: its state becomes the tooltip switch, kept for later sessions too. */
     void tooltipButtonClicked();
+    /** Sets the settings' tooltip switch ("tool_tip_on"), the one truth for the info button, the settings page
+        and the tooltip window. */
+    void writeTooltipSwitch (bool on);
+    /** Shows the tooltip switch on the info button and in the tooltip window. */
+    void showTooltipSwitch (bool on);
     /** Opens the settings overlay over the whole panel, or closes it. */
     void showSettings (bool show);
     /** Couples the collision switch to the side-chain switch: hidden and off without a side chain; shown with

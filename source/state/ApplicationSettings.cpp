@@ -138,6 +138,11 @@ bool ApplicationSettings::isTipOn() const
     return userSettings->getValue (kTipKey).equalsIgnoreCase ("1");
 }
 
+bool ApplicationSettings::hasTipSetting() const
+{
+    return userSettings != nullptr && userSettings->getValue (kTipKey).isNotEmpty();
+}
+
 void ApplicationSettings::setTipOn (bool on)
 {
     if (userSettings != nullptr)

@@ -35,6 +35,9 @@ public:
         settings file means off. Message thread. */
     bool isTipOn() const;
 
+    /** True when "tip" holds a value: an earlier session stored the tooltip choice. Message thread. */
+    bool hasTipSetting() const;
+
     /** Stores "tip" as "1" or "0"; the file is written 3000 ms later or when the settings close.
         Does nothing before configureStorage. Message thread. */
     void setTipOn (bool on);

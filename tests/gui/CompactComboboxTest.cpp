@@ -177,7 +177,6 @@ TEST (CompactCombobox, MenuGeometry)
     label.setSize (100, 22);
 
     const auto options = laf.getOptionsForComboBoxPopupMenu (box.getBox(), label);
-    EXPECT_EQ (options.getParentComponent(), &content);
     EXPECT_EQ (options.getTargetComponent(), &box.getBox());
     EXPECT_EQ (options.getItemThatMustBeVisible(), 2);
     EXPECT_EQ (options.getInitiallySelectedItemId(), 2);

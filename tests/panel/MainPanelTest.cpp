@@ -2,6 +2,7 @@
 
 #include "parameters/NAParameters.h"
 #include "parameters/StateParameters.h"
+#include "state/ScopedConfigHome.h"
 
 #include <cmath>
 
@@ -168,6 +169,72 @@ TEST (MainPanel, InfoButtonSwitchesTooltipsAndStoresTheChoice)
     runMessages (30);
     EXPECT_EQ (panel.getTooltipWindow().isShowingTips, editor.getUIBase().isTooltipOn);
     EXPECT_EQ (panel.getInfoButton().getToggleState(), editor.getUIBase().isTooltipOn);
+    settings->setTipOn (false);
+}
+
+TEST (MainPanel, TooltipSwitchShowsOneTruthOnTheInfoButtonAndTheSettingsPage)
+{
+    // A first run: a configuration folder of its own, without a settings file.
+    kwstate::test::ScopedEnvironment environment;
+    juce::TemporaryFile configHome;
+    kwstate::test::ScopedEnvironment::set ("XDG_CONFIG_HOME", configHome.getFile().getFullPathName());
+    juce::SharedResourcePointer<ApplicationSettings> settings;
+    EditorFixture f;
+    ASSERT_NE (settings->userSettings, nullptr);
+    ASSERT_FALSE (settings->hasTipSetting());
+    auto& editor = f.open();
+    auto& panel = editor.getMainPanel();
+    auto& overlay = panel.getSettingsPanel();
+    auto& tooltipBox = overlay.getOtherPanel().getTooltipOnBox();
+    const auto tooltipSetting = [&] { return f.processor.state.getRawParameterValue ("tool_tip_on")->load(); };
+
+    // What each of the three shows: the info button, the tooltip window and the settings page's box.
+    struct Shown
+    {
+        bool button, window;
+        juce::String page;
+    };
+    const auto shown = [&]
+    {
+        overlay.setVisible (true);
+        Shown s{panel.getInfoButton().getToggleState(), panel.getTooltipWindow().isShowingTips, tooltipBox.getText()};
+        overlay.setVisible (false);
+        return s;
+    };
+    const auto expectAll = [&] (bool on, const char* when)
+    {
+        const auto s = shown();
+        EXPECT_EQ (s.button, on) << when;
+        EXPECT_EQ (s.window, on) << when;
+        EXPECT_EQ (s.page, on ? "ON" : "OFF") << when;
+        EXPECT_EQ (tooltipSetting(), on ? 1.0f : 0.0f) << when;
+    };
+
+    expectAll (true, "first run: the setting's default");
+
+    click (panel.getInfoButton());
+    expectAll (false, "info button switched off");
+    EXPECT_EQ (settings->userSettings->getValue (ApplicationSettings::kTipKey), "0");
+
+    overlay.setVisible (true);
+    overlay.showPage (kwpanel::UISettingPanel::otherPage);
+    tooltipBox.setSelectedId (2, juce::sendNotificationSync);
+    overlay.getSaveButton().getButton().triggerClick();
+    EXPECT_TRUE (orvane_test::runMessagesUntil ([&] { return panel.getInfoButton().getToggleState(); }, 10000));
+    overlay.setVisible (false);
+    expectAll (true, "settings page switched on");
+    EXPECT_EQ (settings->userSettings->getValue (ApplicationSettings::kTipKey), "1");
+
+    click (panel.getInfoButton());
+    expectAll (false, "info button switched off again");
+
+    // The next session starts from the choice the user made, on a fresh settings tree.
+    f.close();
+    EditorFixture next;
+    auto& nextPanel = next.open().getMainPanel();
+    EXPECT_FALSE (nextPanel.getInfoButton().getToggleState());
+    EXPECT_FALSE (nextPanel.getTooltipWindow().isShowingTips);
+    EXPECT_EQ (next.processor.state.getRawParameterValue ("tool_tip_on")->load(), 0.0f);
     settings->setTipOn (false);
 }
 
