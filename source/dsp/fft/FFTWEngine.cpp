@@ -10,11 +10,15 @@ namespace kwdsp::fft
 {
 namespace
 {
-// FFTW's planner keeps global state; every plan creation and destruction in the process
-// must go through this one lock.
+// FFTW's planner keeps global state; every plan creation and destruction in this binary goes through this one
+// lock. A host may load two of our binaries (say the VST3 and the LV2) into one process, both on the one shared
+// FFTW library, where this lock is not shared: FFTW's own planner lock, switched on with the first plan, covers
+// those too.
 std::mutex& plannerMutex()
 {
     static std::mutex mutex;
+    static std::once_flag planner;
+    std::call_once (planner, [] { fftwf_make_planner_thread_safe(); });
     return mutex;
 }
 } // namespace
