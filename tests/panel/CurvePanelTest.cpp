@@ -56,7 +56,9 @@ struct Display : ProcessorUIFixture
         juce::Image picture;
         for (int i = 0; i < frames; ++i)
         {
-            runMessages (2 * kwgui::DeferredUpdate::kPollIntervalMs);
+            // A poll and the posted work have run, however late a loaded machine runs them.
+            runMessagesPastPostedWork();
+            runMessagesPastTimersDueWithin (2 * kwgui::DeferredUpdate::kPollIntervalMs);
             picture = frame();
         }
         return picture;
@@ -146,33 +148,38 @@ TEST (CurvePanel, WorkerRunsOncePerPaintedFrameAndNeverWithoutPaint)
     Display d;
     d.useBand (0, 0, 1000.0f, 6.0f, stereo);
     auto& p = *d.panel;
+    // Each "nothing more" below is read after a painted frame whose cycle the test waits for: the worker runs its
+    // cycles one after another, so a cycle woken earlier has run by then and shows in the count.
 
-    // Frames that are never painted (a hidden or closed display) compute nothing.
+    // Frames that are never painted (a hidden or closed display) compute nothing; the paint that follows them
+    // starts exactly one cycle.
     for (int i = 0; i < 5; ++i)
         p.repaintCallBack (1.0 + 0.02 * i);
-    std::this_thread::sleep_for (std::chrono::milliseconds (50));
-    EXPECT_EQ (p.getCycleCount(), 0u);
-
-    // One cycle for the painted frame; paints without a new request (other windows, part repaints) wake nothing.
     paintComponent (p);
     ASSERT_TRUE (d.waitForCycles (1));
+    d.frame();
+    EXPECT_EQ (p.getCycleCount(), 2u) << "the unpainted frames ran no cycle";
+
+    // Paints without a new request (other windows, part repaints) wake nothing.
     paintComponent (p);
     paintComponent (p);
-    std::this_thread::sleep_for (std::chrono::milliseconds (50));
-    EXPECT_EQ (p.getCycleCount(), 1u);
+    d.frame();
+    EXPECT_EQ (p.getCycleCount(), 3u) << "paints without a request ran no cycle";
 
     d.frame();
     d.frame();
-    std::this_thread::sleep_for (std::chrono::milliseconds (50));
-    EXPECT_EQ (p.getCycleCount(), 3u);
+    d.frame();
+    EXPECT_EQ (p.getCycleCount(), 6u) << "one cycle per painted frame";
 }
 
 TEST (CurvePanel, StopsItsWorkerBeforeItsLayersGoEvenWhileACycleRuns)
 {
-    // The stop wakes the worker, so every destruction here overlaps a cycle of eight redesigned order-16 curves,
-    // sums and outlines; none of their layers may go before the cycle ends (the sanitizer builds see any that
-    // does), and the destructor returns.
-    for (int round = 0; round < 10; ++round)
+    // Destruction begins while the worker is inside a cycle of eight redesigned order-16 curves, sums and outlines
+    // (begun, not finished); none of their layers may go before the cycle ends (the sanitizer builds see any that
+    // does), and the destructor returns. Rounds go on until ten destructions began mid-cycle.
+    constexpr int kMidCycleRounds = 10, kMaxRounds = 60;
+    int midCycle = 0;
+    for (int round = 0; round < kMaxRounds && midCycle < kMidCycleRounds; ++round)
     {
         Display d (round % 2 == 0);
         for (size_t b = 0; b < 8; ++b)
@@ -181,10 +188,23 @@ TEST (CurvePanel, StopsItsWorkerBeforeItsLayersGoEvenWhileACycleRuns)
             d.set (kwp::appendSuffix ("slope", b), 5.0f);
         }
         d.frame();
+
+        // The worker clears the analyzer's (the processor's, so it outlives the panel) ready flag first thing in a
+        // cycle, so the flag going down marks a cycle that has begun; the count not yet up, one not finished.
+        auto& ready = d.processor.controller.prePostAnalyzer.isPathReady;
+        ready.store (true);
+        const auto finished = d.panel->getCycleCount();
         d.panel->repaintCallBack (d.time + 0.02);
         paintComponent (*d.panel, juce::Colours::black, 2.0f);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+        while (ready.load() && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::yield();
+        ASSERT_FALSE (ready.load()) << "the painted frame began a cycle";
+        if (d.panel->getCycleCount() == finished)
+            ++midCycle;
         d.panel.reset();
     }
+    EXPECT_EQ (midCycle, kMidCycleRounds) << "destructions that began while a cycle ran";
 }
 
 TEST (CurvePanel, SumsFollowBypassStereoModeAndRangeInTheNextCycle)
@@ -313,7 +333,8 @@ TEST (CurvePanel, HoveredCurveComesToTheFrontAndTheSelectedKeepsItsPlace)
         for (size_t b = 8; b-- > 0;)
             d.panel->getSinglePanel (b).toFront (false);
         d.panel->getButtonPanel().sendActionMessage (c.message);
-        runMessages (40);
+        runMessagesPastPostedWork();
+        runMessagesPastTimersDueWithin (2 * kwgui::DeferredUpdate::kPollIntervalMs);
         EXPECT_EQ (curveOrder (*d.panel), c.bottomToTop) << c.message;
     }
 
