@@ -9,6 +9,7 @@
 #include "AudioThreadScenario.h"
 #include "state/DummyProcessor.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <string>
@@ -144,8 +145,15 @@ TEST (AudioThread, HostAutomationBesideTheMessageThread)
 {
     PluginProcessor p;
     playHostSession (p, 0, [] (const char*, const char*, long, auto&& action) { action(); });
-    orvane_test::runMessages (150);
-    for (const auto* id : { "knee_width01", "ratio01", "side_freq00", "side_Q00", "solo04" })
+    const auto ids = { "knee_width01", "ratio01", "side_freq00", "side_Q00", "solo04" };
+    const auto heard = [&p] (const char* id)
+    {
+        auto* parameter = p.parameters.getParameter (id);
+        return p.parameters.getRawParameterValue (id)->load() == parameter->convertFrom0to1 (parameter->getValue());
+    };
+    // The message thread announces them; a loaded machine may run it late.
+    orvane_test::runMessagesUntil ([&] { return std::all_of (ids.begin(), ids.end(), heard); }, 20000);
+    for (const auto* id : ids)
     {
         auto* parameter = p.parameters.getParameter (id);
         EXPECT_EQ (p.parameters.getRawParameterValue (id)->load(), parameter->convertFrom0to1 (parameter->getValue())) << id;

@@ -9,6 +9,14 @@ namespace
 {
 using orvane_test::EditorFixture;
 using orvane_test::runMessages;
+
+/** Lets the editor's posted work (restyles, clicks, loads and what they post) and its timers due within `ms` run,
+    however late a loaded machine runs them. */
+void settle (int ms)
+{
+    ASSERT_TRUE (orvane_test::runMessagesPastPostedWork());
+    ASSERT_TRUE (orvane_test::runMessagesPastTimersDueWithin (ms));
+}
 using orvane_test::setPlain;
 
 float mainPanelScale (PluginEditor& editor)
@@ -121,7 +129,7 @@ TEST (PluginEditor, RestylesOnceForEverySavedSettingButNotForTheWindowSize)
     auto& editor = f.open();
     orvane_test::LookAndFeelProbe probe;
     editor.getMainPanel().addChildComponent (probe);
-    runMessages (20);
+    settle (20);
 
     struct Case
     {
@@ -138,14 +146,14 @@ TEST (PluginEditor, RestylesOnceForEverySavedSettingButNotForTheWindowSize)
     {
         probe.changes = 0;
         setPlain (f.processor.state, c.id, c.value);
-        runMessages (30);
+        settle (30);
         EXPECT_EQ (probe.changes, c.restyles) << c.id;
     }
 
     // Saving every setting at once (the settings overlay's save) restyles once.
     probe.changes = 0;
     editor.getUIBase().saveToAPVTS();
-    runMessages (30);
+    settle (30);
     EXPECT_EQ (probe.changes, 1);
 
     editor.getMainPanel().removeChildComponent (&probe);
@@ -205,7 +213,7 @@ TEST (PresetResync, OneFrameAfterALoadBringsTheDisplayBandsHandlesAndKnobsInLine
     ASSERT_EQ (panel.getResyncCount(), 1) << "the processor loads \"Default\" when it is made";
 
     ASSERT_TRUE (f.processor.presetManager.loadMainPreset ("Vocal Cleaner").wasOk());
-    runMessages (50);
+    settle (50);
 
     // Put every display copy off the engine's values, keep the handles' current target bindings, and leave two
     // knobs as the pointer leaves them, so that the frame's work shows.
@@ -278,7 +286,7 @@ TEST (PresetResync, OncePerBatchOfLoadsNeverForAHostRestoreAndOnOpeningAfterALoa
     f.processor.getStateInformation (saved);
     setPlain (f.processor.parameters, "freq00", 5000.0f);
     f.processor.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
-    runMessages (50);
+    settle (50);
     frame (editor);
     EXPECT_EQ (panel.getResyncCount(), 2) << "no resync after a host restore";
 
@@ -305,7 +313,7 @@ TEST (PresetResync, TargetHandleSpansTheLoadedDisplayMaximum)
         ASSERT_TRUE (f.processor.presetManager.loadMainPreset ("Vocal Cleaner").wasOk());
         setPlain (f.processor.parametersNA, "maximum_db", c.maximumChoice);
         setPlain (f.processor.parameters, "target_gain02", 0.0f);
-        runMessages (50);
+        settle (50);
         frame (editor);
 
         auto& band = *editor.getMainPanel().getCurvePanel().getButtonPanel().filterButtonPanels[2];
@@ -347,7 +355,7 @@ TEST (PluginEditorPicture, BackgroundLogosAndGlobalControlsAtDesignSizeAndLarger
         EditorFixture f;
         auto& editor = f.open();
         editor.setBoundsConstrained ({0, 0, juce::roundToInt (1000 * scale), 700});
-        runMessages (200);
+        settle (200);
         const auto suffix = scale == 1.0f ? juce::String ("1000") : juce::String ("1400");
         const int w = editor.getWidth(), h = editor.getHeight();
         const auto plain = backgroundPicture ("background_png", w, h);
@@ -384,7 +392,7 @@ TEST (PluginEditorPicture, BackgroundLogosAndGlobalControlsAtDesignSizeAndLarger
 
         setPlain (f.processor.parametersNA, "selected_band_idx", 1.0f);
         editor.getMainPanel().getSideChainButton().triggerClick();
-        runMessages (200);
+        settle (200);
         const auto secondBand = paintComponent (editor);
         EXPECT_EQ (wheatIn (secondBand, firstButton), 0) << scale;
         EXPECT_GT (wheatIn (secondBand, secondButton), (38 + 23) * scale) << scale;
@@ -393,7 +401,7 @@ TEST (PluginEditorPicture, BackgroundLogosAndGlobalControlsAtDesignSizeAndLarger
         EXPECT_GT (meanDifference (secondBand, plain, collisionArea), 10.0) << "the collision switch shows";
 
         editor.getMainPanel().getSettingsButton().triggerClick();
-        runMessages (200);
+        settle (200);
         const auto settings = paintComponent (editor);
         savePng (settings, "editor_" + suffix + "_settings");
         EXPECT_GT (meanDifference (settings, noDynamic, tabRow), 4.0) << "the overlay covers the panel";

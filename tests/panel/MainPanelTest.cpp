@@ -11,6 +11,14 @@ namespace
 {
 using orvane_test::EditorFixture;
 using orvane_test::runMessages;
+
+/** Lets the panel's posted work (clicks, restyles and what they post) and its timers due within `ms` run,
+    however late a loaded machine runs them. */
+void settle (int ms)
+{
+    ASSERT_TRUE (orvane_test::runMessagesPastPostedWork());
+    ASSERT_TRUE (orvane_test::runMessagesPastTimersDueWithin (ms));
+}
 using orvane_test::setPlain;
 
 float normalised (juce::AudioProcessorValueTreeState& tree, const char* id)
@@ -22,7 +30,7 @@ float normalised (juce::AudioProcessorValueTreeState& tree, const char* id)
 void click (juce::Button& button)
 {
     button.triggerClick();
-    runMessages (40);
+    settle (40);
 }
 
 TEST (MainPanel, SideChainSwitchBringsTheCollisionDisplayAndTheSideSpectrum)
@@ -33,7 +41,7 @@ TEST (MainPanel, SideChainSwitchBringsTheCollisionDisplayAndTheSideSpectrum)
     auto& collision = panel.getCollisionButton();
     auto& na = f.processor.parametersNA;
     auto& conflict = f.processor.controller.conflictAnalyzer;
-    runMessages (20);
+    settle (20);
     ASSERT_FALSE (sideChain.getToggleState());
     EXPECT_FALSE (collision.isVisible());
 
@@ -70,12 +78,12 @@ TEST (MainPanel, UsersCollisionChoiceSurvivesBandSelectionDisplaySettingsAndHove
 
     // None of these is a side-chain change, so none may switch the collision display back on.
     setPlain (f.processor.parametersNA, "selected_band_idx", 2.0f);
-    runMessages (30);
+    settle (30);
     editor.getUIBase().refreshRateIdx = 4;
     editor.getUIBase().fftExtraTilt = 1.5f;
     editor.getUIBase().fftExtraSpeed = 0.5f;
     editor.getUIBase().saveToAPVTS();
-    runMessages (30);
+    settle (30);
     EXPECT_FALSE (collision.getToggleState());
     EXPECT_FALSE (conflict.isON.load());
     EXPECT_FLOAT_EQ (normalised (f.processor.parametersNA, "conflict_on"), 0.0f);
@@ -96,7 +104,7 @@ TEST (MainPanel, CollisionSwitchFollowsItsParameter)
     auto& panel = f.open().getMainPanel();
     click (panel.getSideChainButton());
     setPlain (f.processor.parametersNA, "conflict_on", 0.0f);
-    runMessages (30);
+    settle (30);
     EXPECT_FALSE (panel.getCollisionButton().getToggleState());
     EXPECT_FALSE (f.processor.controller.conflictAnalyzer.isON.load());
     EXPECT_TRUE (panel.getCollisionButton().isVisible()) << "the side chain is still on";
@@ -112,7 +120,7 @@ TEST (MainPanel, ReopenedEditorKeepsTheStoredCollisionChoice)
         f.close();
     }
     auto& panel = f.open().getMainPanel();
-    runMessages (30);
+    settle (30);
     EXPECT_TRUE (panel.getCollisionButton().isVisible());
     EXPECT_FALSE (panel.getCollisionButton().getToggleState());
     EXPECT_FALSE (f.processor.controller.conflictAnalyzer.isON.load());
@@ -128,7 +136,7 @@ TEST (MainPanel, AnalyzerDecayFollowsTheRefreshRate)
     editor.getUIBase().refreshRateIdx = 4;
     editor.getUIBase().fftExtraSpeed = 1.0f;
     editor.getUIBase().saveToAPVTS();
-    runMessages (30);
+    settle (30);
 
     const auto expected = std::pow (0.95, 23.4375 / 120.0);
     EXPECT_NEAR (expected, 0.9900318, 1e-7);
@@ -140,7 +148,7 @@ TEST (MainPanel, AnalyzerDecayFollowsTheRefreshRate)
     editor.getUIBase().refreshRateIdx = 2;
     editor.getUIBase().fftExtraSpeed = 0.5f;
     editor.getUIBase().saveToAPVTS();
-    runMessages (30);
+    settle (30);
     EXPECT_NEAR (controller.prePostAnalyzer.fftAnalyzer.getFrameDecayRate (1), std::pow (0.975, 23.4375 / 60.0),
                  1e-6);
 }
@@ -161,11 +169,11 @@ TEST (MainPanel, InfoButtonSwitchesTooltipsAndStoresTheChoice)
 
     // A restyle for another setting keeps the button's choice; the settings' own switch takes over.
     setPlain (f.processor.state, "text_r", 100.0f);
-    runMessages (30);
+    settle (30);
     EXPECT_TRUE (panel.getTooltipWindow().isShowingTips);
     editor.getUIBase().isTooltipOn = !panel.getTooltipWindow().isShowingTips;
     editor.getUIBase().saveToAPVTS();
-    runMessages (30);
+    settle (30);
     EXPECT_EQ (panel.getTooltipWindow().isShowingTips, editor.getUIBase().isTooltipOn);
     EXPECT_EQ (panel.getInfoButton().getToggleState(), editor.getUIBase().isTooltipOn);
     settings->setTipOn (false);
@@ -195,7 +203,7 @@ TEST (MainPanel, UnplacedControlsFollowTheirParametersWithoutTakingSpace)
     orvane_test::setPlain (p, "scale", -50.0f);
     orvane_test::setPlain (p, "phase_flip", 1.0f);
     orvane_test::setPlain (p, "filter_structure", 1.0f);
-    orvane_test::runMessages (50);
+    settle (50);
 
     EXPECT_DOUBLE_EQ (panel.getLookaheadSlider().getSlider().getValue(), 5.0);
     EXPECT_DOUBLE_EQ (panel.getRmsSlider().getSlider().getValue(), 30.0);
@@ -218,10 +226,10 @@ TEST (MainPanel, OlderDynamicsPanelFollowsTheSelectedBand)
 {
     orvane_test::EditorFixture f;
     auto& panel = f.open().getMainPanel();
-    orvane_test::runMessages (30);
+    settle (30);
     EXPECT_EQ (panel.getOldRightControlPanel().getBand(), 0u);
     orvane_test::setPlain (f.processor.parametersNA, "selected_band_idx", 5.0f);
-    orvane_test::runMessages (50);
+    settle (50);
     EXPECT_EQ (panel.getOldRightControlPanel().getBand(), 5u);
 }
 } // namespace
