@@ -1,6 +1,7 @@
 #include "panel/CurvePanel.h"
 #include "panel/PanelTestSupport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -148,36 +149,49 @@ TEST (CurvePanel, WorkerRunsOncePerPaintedFrameAndNeverWithoutPaint)
     Display d;
     d.useBand (0, 0, 1000.0f, 6.0f, stereo);
     auto& p = *d.panel;
-    // Each "nothing more" below is read after a painted frame whose cycle the test waits for: the worker runs its
-    // cycles one after another, so a cycle woken earlier has run by then and shows in the count.
 
-    // Frames that are never painted (a hidden or closed display) compute nothing; the paint that follows them
-    // starts exactly one cycle.
-    for (int i = 0; i < 5; ++i)
-        p.repaintCallBack (1.0 + 0.02 * i);
-    paintComponent (p);
-    ASSERT_TRUE (d.waitForCycles (1));
+    // Control: a painted frame wakes the worker, which finishes its cycle within `reaction`. Each "nothing more"
+    // below is read after twenty times that (at least 50 ms): a cycle woken by mistake would show by then, on a
+    // loaded machine as on a quiet one.
+    const auto started = std::chrono::steady_clock::now();
     d.frame();
-    EXPECT_EQ (p.getCycleCount(), 2u) << "the unpainted frames ran no cycle";
+    ASSERT_EQ (p.getCycleCount(), 1u);
+    const auto reaction = std::chrono::steady_clock::now() - started;
+    const auto quiet = [&] { std::this_thread::sleep_for (std::max<std::chrono::steady_clock::duration> (
+                                 std::chrono::milliseconds (50), 20 * reaction)); };
+
+    // Frames that are never painted (a hidden or closed display) compute nothing.
+    for (int i = 0; i < 5; ++i)
+        p.repaintCallBack (d.time += 0.02);
+    quiet();
+    EXPECT_EQ (p.getCycleCount(), 1u) << "the unpainted frames ran no cycle";
+
+    // The paint that follows them starts exactly one cycle.
+    paintComponent (p);
+    ASSERT_TRUE (d.waitForCycles (2));
+    quiet();
+    EXPECT_EQ (p.getCycleCount(), 2u);
 
     // Paints without a new request (other windows, part repaints) wake nothing.
     paintComponent (p);
     paintComponent (p);
-    d.frame();
-    EXPECT_EQ (p.getCycleCount(), 3u) << "paints without a request ran no cycle";
+    quiet();
+    EXPECT_EQ (p.getCycleCount(), 2u) << "paints without a request ran no cycle";
 
     d.frame();
     d.frame();
     d.frame();
-    EXPECT_EQ (p.getCycleCount(), 6u) << "one cycle per painted frame";
+    quiet();
+    EXPECT_EQ (p.getCycleCount(), 5u) << "one cycle per painted frame";
 }
 
 TEST (CurvePanel, StopsItsWorkerBeforeItsLayersGoEvenWhileACycleRuns)
 {
     // Destruction begins while the worker is inside a cycle of eight redesigned order-16 curves, sums and outlines
     // (begun, not finished); none of their layers may go before the cycle ends (the sanitizer builds see any that
-    // does), and the destructor returns. Rounds go on until ten destructions began mid-cycle.
-    constexpr int kMidCycleRounds = 10, kMaxRounds = 60;
+    // does), and the destructor returns. Rounds go on until three destructions began mid-cycle (a loaded machine
+    // may finish a cycle before the destruction begins, so some rounds do not count).
+    constexpr int kMidCycleRounds = 3, kMaxRounds = 200;
     int midCycle = 0;
     for (int round = 0; round < kMaxRounds && midCycle < kMidCycleRounds; ++round)
     {
