@@ -3,6 +3,7 @@
 // JUCE's VST3 and LV2 wrappers deliver it, on the audio thread just before the block, while the message thread
 // runs its timers at the same time.
 
+#include "ThreadedTest.h"
 #include <gtest/gtest.h>
 
 #include "AudioThreadProbe.h"
@@ -102,7 +103,7 @@ void playHostSession (PluginProcessor& p, long frameworkLocks, Step&& step)
 }
 } // namespace
 
-TEST (AudioThread, NoSystemCallLockOrAllocationUnderHostAutomation)
+ORVANE_THREADED_TEST (AudioThread, NoSystemCallLockOrAllocationUnderHostAutomation)
 {
     if (! AudioThreadProbe::isAvailable())
         GTEST_SKIP() << "system calls are only counted with the C library's own functions";
@@ -141,7 +142,7 @@ TEST (AudioThread, NoSystemCallLockOrAllocationUnderHostAutomation)
 // The same session where no probe counts (the sanitizer builds): the audio thread and the message thread share
 // the parameters, the engine's atomics and the announcements; the thread sanitizer build checks this for races.
 // Afterwards the tree has heard every value the engine set itself, and the output stayed finite.
-TEST (AudioThread, HostAutomationBesideTheMessageThread)
+ORVANE_THREADED_TEST (AudioThread, HostAutomationBesideTheMessageThread)
 {
     PluginProcessor p;
     playHostSession (p, 0, [] (const char*, const char*, long, auto&& action) { action(); });

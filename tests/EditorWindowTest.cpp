@@ -1,3 +1,4 @@
+#include "ThreadedTest.h"
 #include "EditorTestSupport.h"
 
 namespace
@@ -23,7 +24,7 @@ bool waitFor (const std::function<bool()>& condition, int timeoutMs)
     return condition();
 }
 
-TEST (EditorOnScreen, FrameCallbackRunsOnlyWhileShowing)
+ORVANE_THREADED_TEST (EditorOnScreen, FrameCallbackRunsOnlyWhileShowing)
 {
     ORVANE_NEEDS_DISPLAY();
 
@@ -65,7 +66,7 @@ TEST (EditorOnScreen, FrameCallbackRunsOnlyWhileShowing)
     hostWindow.removeFromDesktop();
 }
 
-TEST (EditorOnScreen, OpenAndCloseRepeatedly)
+ORVANE_THREADED_TEST (EditorOnScreen, OpenAndCloseRepeatedly)
 {
     ORVANE_NEEDS_DISPLAY();
 
@@ -84,7 +85,7 @@ TEST (EditorOnScreen, OpenAndCloseRepeatedly)
     }
 }
 
-TEST (EditorOnScreen, AutoRendererFollowsTheWindowsSoftwareEngine)
+ORVANE_THREADED_TEST (EditorOnScreen, AutoRendererFollowsTheWindowsSoftwareEngine)
 {
     ORVANE_NEEDS_DISPLAY();
 
@@ -103,7 +104,7 @@ TEST (EditorOnScreen, AutoRendererFollowsTheWindowsSoftwareEngine)
     editor.removeFromDesktop();
 }
 
-TEST (EditorOnScreen, TopRightCornerTogglesTheCreditsWindow)
+ORVANE_THREADED_TEST (EditorOnScreen, TopRightCornerTogglesTheCreditsWindow)
 {
     ORVANE_NEEDS_DISPLAY();
     if (!ScreenPointer::isAvailable())
@@ -144,7 +145,7 @@ TEST (EditorOnScreen, TopRightCornerTogglesTheCreditsWindow)
         EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), windowsBefore - 1) << "the credits window is gone";
     }
 }
-TEST (EditorOnScreen, WindowShowsWhatTheEditorPaints)
+ORVANE_THREADED_TEST (EditorOnScreen, WindowShowsWhatTheEditorPaints)
 {
     ORVANE_NEEDS_DISPLAY();
 
@@ -179,7 +180,7 @@ juce::Point<int> centreOnScreen (juce::Component& c)
     return c.localPointToGlobal (c.getLocalBounds().getCentre());
 }
 
-TEST (EditorOnScreen, PresetBarAndSettingsOverlayWithTheRealPointer)
+ORVANE_THREADED_TEST (EditorOnScreen, PresetBarAndSettingsOverlayWithTheRealPointer)
 {
     ORVANE_NEEDS_DISPLAY();
     if (!ScreenPointer::isAvailable())
@@ -212,7 +213,7 @@ TEST (EditorOnScreen, PresetBarAndSettingsOverlayWithTheRealPointer)
     ScreenPointer::click (centreOnScreen (panel.getSettingsButton()));
     EXPECT_TRUE (waitFor ([&] { return overlay.isShowing(); }, 10000)) << "and it opens again";
 }
-TEST (EditorOnScreen, DraggingAndDoubleClickingBandOnesHandleWithTheRealPointer)
+ORVANE_THREADED_TEST (EditorOnScreen, DraggingAndDoubleClickingBandOnesHandleWithTheRealPointer)
 {
     ORVANE_NEEDS_DISPLAY();
     if (!ScreenPointer::isAvailable())
@@ -266,7 +267,7 @@ TEST (EditorOnScreen, DraggingAndDoubleClickingBandOnesHandleWithTheRealPointer)
     EXPECT_GT (feeder.getBlocks(), 0);
 }
 
-TEST (EditorOnScreen, ClosingWhileABandPopUpFadesOutIsSafe)
+ORVANE_THREADED_TEST (EditorOnScreen, ClosingWhileABandPopUpFadesOutIsSafe)
 {
     ORVANE_NEEDS_DISPLAY();
     if (!ScreenPointer::isAvailable())
@@ -342,7 +343,7 @@ juce::CallOutBox* findCallOut (juce::Component& parent)
     return nullptr;
 }
 
-TEST (EditorOnScreen, ClosingWithAColourPickerOpenIsSafe)
+ORVANE_THREADED_TEST (EditorOnScreen, ClosingWithAColourPickerOpenIsSafe)
 {
     ORVANE_NEEDS_DISPLAY();
     if (!ScreenPointer::isAvailable())
@@ -365,7 +366,7 @@ TEST (EditorOnScreen, ClosingWithAColourPickerOpenIsSafe)
     EXPECT_FALSE (screen.fixture.processor.controller.isEditorOn.load());
 }
 
-TEST (EditorOnScreen, ClosingDuringThePresetSaveDialogIsSafe)
+ORVANE_THREADED_TEST (EditorOnScreen, ClosingDuringThePresetSaveDialogIsSafe)
 {
     ORVANE_NEEDS_DISPLAY();
 

@@ -2,6 +2,7 @@
 // load plugins: the description (parameters' ranges and named values, maintainer, preset) matches what the plugin
 // does, and the host hears of restored and derived parameter values.
 
+#include "ThreadedTest.h"
 #include <gtest/gtest.h>
 
 #include "PluginProcessor.h"
@@ -83,7 +84,7 @@ TEST (Lv2Bundle, ParameterDescriptionsMatchThePlugin)
 
 // The maintainer has a homepage and an e-mail address; the exported preset has a name and, applied by a host,
 // brings an instance whose values were changed back to the plugin's defaults.
-TEST (Lv2Bundle, MaintainerAndPresetAreNamed)
+ORVANE_THREADED_TEST (Lv2Bundle, MaintainerAndPresetAreNamed)
 {
     Lv2World world (bundleFolder());
     const auto* plugin = world.plugin (kUri);
@@ -138,7 +139,7 @@ TEST (Lv2Bundle, MaintainerAndPresetAreNamed)
 // After a session reload the host's controls show the restored values (the plugin reports them), a host's
 // drop-down index reaches the plugin as that choice, and values the plugin derives itself (flux's knee width)
 // are reported as they change.
-TEST (Lv2Bundle, TheHostHearsRestoredAndDerivedValues)
+ORVANE_THREADED_TEST (Lv2Bundle, TheHostHearsRestoredAndDerivedValues)
 {
     Lv2World world (bundleFolder());
     const auto* plugin = world.plugin (kUri);

@@ -1,3 +1,4 @@
+#include "ThreadedTest.h"
 #include "EditorTestSupport.h"
 
 #include "parameters/StateParameters.h"
@@ -24,7 +25,7 @@ float mainPanelScale (PluginEditor& editor)
     return editor.getMainPanel().getTransform().mat00;
 }
 
-TEST (PluginEditor, IsTheProcessorsEditor)
+ORVANE_THREADED_TEST (PluginEditor, IsTheProcessorsEditor)
 {
     EditorFixture f;
     EXPECT_TRUE (f.processor.hasEditor());
@@ -32,7 +33,7 @@ TEST (PluginEditor, IsTheProcessorsEditor)
     EXPECT_NE (dynamic_cast<PluginEditor*> (editor.get()), nullptr);
 }
 
-TEST (PluginEditor, OpensAtTheStoredSizeAndScalesWithTheWidth)
+ORVANE_THREADED_TEST (PluginEditor, OpensAtTheStoredSizeAndScalesWithTheWidth)
 {
     EditorFixture f;
     auto& editor = f.open();
@@ -60,7 +61,7 @@ TEST (PluginEditor, OpensAtTheStoredSizeAndScalesWithTheWidth)
     EXPECT_FLOAT_EQ (mainPanelScale (reopened), 0.5f);
 }
 
-TEST (PluginEditor, ResolvesTheTooltipLanguageFromItsSource)
+ORVANE_THREADED_TEST (PluginEditor, ResolvesTheTooltipLanguageFromItsSource)
 {
     struct Case
     {
@@ -109,7 +110,7 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved;
 };
 
-TEST (PluginEditor, SystemLanguageComesFromTheLocaleEnvironment)
+ORVANE_THREADED_TEST (PluginEditor, SystemLanguageComesFromTheLocaleEnvironment)
 {
     ScopedEnvironment env;
     env.set ("LANGUAGE", nullptr);
@@ -123,7 +124,7 @@ TEST (PluginEditor, SystemLanguageComesFromTheLocaleEnvironment)
     EXPECT_EQ (editor.getUIBase().languageIdx, 5);
 }
 
-TEST (PluginEditor, RestylesOnceForEverySavedSettingButNotForTheWindowSize)
+ORVANE_THREADED_TEST (PluginEditor, RestylesOnceForEverySavedSettingButNotForTheWindowSize)
 {
     EditorFixture f;
     auto& editor = f.open();
@@ -159,7 +160,7 @@ TEST (PluginEditor, RestylesOnceForEverySavedSettingButNotForTheWindowSize)
     editor.getMainPanel().removeChildComponent (&probe);
 }
 
-TEST (PluginEditor, ListensToEveryInterfaceSettingButTheWindowSize)
+ORVANE_THREADED_TEST (PluginEditor, ListensToEveryInterfaceSettingButTheWindowSize)
 {
     EditorFixture f;
     const auto& ids = f.open().getRestyleIDs();
@@ -172,7 +173,7 @@ TEST (PluginEditor, ListensToEveryInterfaceSettingButTheWindowSize)
     EXPECT_EQ (ids.size(), static_cast<int> (f.processor.state.state.getNumChildren()) - 2);
 }
 
-TEST (PluginEditor, EditorFlagFollowsTheEditorsLife)
+ORVANE_THREADED_TEST (PluginEditor, EditorFlagFollowsTheEditorsLife)
 {
     EditorFixture f;
     EXPECT_FALSE (f.processor.controller.isEditorOn.load());
@@ -204,7 +205,7 @@ void hover (kwgui::TwoValueRotarySlider& knob)
     knob.getValueLabel().setVisible (true);
 }
 
-TEST (PresetResync, OneFrameAfterALoadBringsTheDisplayBandsHandlesAndKnobsInLine)
+ORVANE_THREADED_TEST (PresetResync, OneFrameAfterALoadBringsTheDisplayBandsHandlesAndKnobsInLine)
 {
     EditorFixture f;
     auto& editor = f.open();
@@ -267,7 +268,7 @@ TEST (PresetResync, OneFrameAfterALoadBringsTheDisplayBandsHandlesAndKnobsInLine
     EXPECT_EQ (panel.getResyncCount(), 2);
 }
 
-TEST (PresetResync, OncePerBatchOfLoadsNeverForAHostRestoreAndOnOpeningAfterALoad)
+ORVANE_THREADED_TEST (PresetResync, OncePerBatchOfLoadsNeverForAHostRestoreAndOnOpeningAfterALoad)
 {
     EditorFixture f;
     auto& editor = f.open();
@@ -298,7 +299,7 @@ TEST (PresetResync, OncePerBatchOfLoadsNeverForAHostRestoreAndOnOpeningAfterALoa
     EXPECT_EQ (reopened.getMainPanel().getResyncCount(), 1);
 }
 
-TEST (PresetResync, TargetHandleSpansTheLoadedDisplayMaximum)
+ORVANE_THREADED_TEST (PresetResync, TargetHandleSpansTheLoadedDisplayMaximum)
 {
     struct Case
     {
@@ -348,7 +349,7 @@ juce::Rectangle<int> scaled (juce::Rectangle<int> design, float scale)
     return design.toFloat().transformedBy (juce::AffineTransform::scale (scale)).getSmallestIntegerContainer();
 }
 
-TEST (PluginEditorPicture, BackgroundLogosAndGlobalControlsAtDesignSizeAndLarger)
+ORVANE_THREADED_TEST (PluginEditorPicture, BackgroundLogosAndGlobalControlsAtDesignSizeAndLarger)
 {
     for (const float scale : {1.0f, 1.4f})
     {

@@ -29,8 +29,13 @@ int listThreadedTests()
         for (int t = 0; t < suite.total_test_count(); ++t)
         {
             const auto& test = *suite.GetTestInfo (t);
-            if (marked.count (declaredName (suite.name(), test.name())) > 0)
-                std::cout << suite.name() << "." << test.name() << "\n";
+            if (marked.count (declaredName (suite.name(), test.name())) == 0)
+                continue;
+            // ctest's discovery keeps a parameterised test's value in its name.
+            std::cout << suite.name() << "." << test.name();
+            if (test.value_param() != nullptr)
+                std::cout << "  # GetParam() = " << test.value_param();
+            std::cout << "\n";
         }
     }
     return 0;

@@ -1,3 +1,4 @@
+#include "ThreadedTest.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -181,7 +182,7 @@ TEST (ControlPanel, BypassDimsTheShapeControlsButNotPowerAndSolo)
     }
 }
 
-TEST (ControlPanel, AutomaticTimesLockTheirDialsOnly)
+ORVANE_THREADED_TEST (ControlPanel, AutomaticTimesLockTheirDialsOnly)
 {
     StripRig rig;
     rig.setBandPlain ("dynamic_on", 0, 1.0f);

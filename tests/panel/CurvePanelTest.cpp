@@ -1,3 +1,4 @@
+#include "ThreadedTest.h"
 #include "panel/CurvePanel.h"
 #include "panel/PanelTestSupport.h"
 
@@ -81,7 +82,7 @@ std::vector<size_t> curveOrder (kwpanel::CurvePanel& panel)
 }
 } // namespace
 
-TEST (CurvePanel, LayersAreStackedForPaintingAndOnlyTheHandleLayerTakesTheMouse)
+ORVANE_THREADED_TEST (CurvePanel, LayersAreStackedForPaintingAndOnlyTheHandleLayerTakesTheMouse)
 {
     Display d;
     auto& p = *d.panel;
@@ -107,7 +108,7 @@ TEST (CurvePanel, LayersAreStackedForPaintingAndOnlyTheHandleLayerTakesTheMouse)
     EXPECT_FALSE (p.getSoloPanel().isVisible());
 }
 
-TEST (CurvePanel, FrameDriverActsOncePerRefreshPeriodAndRequestsOneRepaintPerPaintedFrame)
+ORVANE_THREADED_TEST (CurvePanel, FrameDriverActsOncePerRefreshPeriodAndRequestsOneRepaintPerPaintedFrame)
 {
     Display d;
     auto& p = *d.panel;
@@ -144,7 +145,7 @@ TEST (CurvePanel, FrameDriverActsOncePerRefreshPeriodAndRequestsOneRepaintPerPai
     EXPECT_TRUE (p.isRepaintPending());
 }
 
-TEST (CurvePanel, WorkerRunsOncePerPaintedFrameAndNeverWithoutPaint)
+ORVANE_THREADED_TEST (CurvePanel, WorkerRunsOncePerPaintedFrameAndNeverWithoutPaint)
 {
     Display d;
     d.useBand (0, 0, 1000.0f, 6.0f, stereo);
@@ -185,7 +186,7 @@ TEST (CurvePanel, WorkerRunsOncePerPaintedFrameAndNeverWithoutPaint)
     EXPECT_EQ (p.getCycleCount(), 5u) << "one cycle per painted frame";
 }
 
-TEST (CurvePanel, StopsItsWorkerBeforeItsLayersGoEvenWhileACycleRuns)
+ORVANE_THREADED_TEST (CurvePanel, StopsItsWorkerBeforeItsLayersGoEvenWhileACycleRuns)
 {
     // Destruction begins while the worker is inside a cycle of eight redesigned order-16 curves, sums and outlines
     // (begun, not finished); none of their layers may go before the cycle ends (the sanitizer builds see any that
@@ -221,7 +222,7 @@ TEST (CurvePanel, StopsItsWorkerBeforeItsLayersGoEvenWhileACycleRuns)
     EXPECT_EQ (midCycle, kMidCycleRounds) << "destructions that began while a cycle ran";
 }
 
-TEST (CurvePanel, SumsFollowBypassStereoModeAndRangeInTheNextCycle)
+ORVANE_THREADED_TEST (CurvePanel, SumsFollowBypassStereoModeAndRangeInTheNextCycle)
 {
     Display d;
     d.set ("maximum_db", 1.0f); // 12 dB
@@ -257,7 +258,7 @@ TEST (CurvePanel, SumsFollowBypassStereoModeAndRangeInTheNextCycle)
     EXPECT_NEAR (d.panel->getSinglePanel (0).getShownCurve().getBounds().getY(), yOfDb (15.0, 30.0), 0.05f);
 }
 
-TEST (CurvePanel, DisplayParametersReachTheLayers)
+ORVANE_THREADED_TEST (CurvePanel, DisplayParametersReachTheLayers)
 {
     Display d;
     d.useBand (0, 0, 1000.0f, 6.0f, stereo);
@@ -286,7 +287,7 @@ TEST (CurvePanel, DisplayParametersReachTheLayers)
     EXPECT_EQ (band0.maximumDB.load(), 6.0f);
 }
 
-TEST (CurvePanel, FrameDriverShowsCurvesSideBarSoloAndCollisionByTheirState)
+ORVANE_THREADED_TEST (CurvePanel, FrameDriverShowsCurvesSideBarSoloAndCollisionByTheirState)
 {
     Display d;
     d.useBand (2, 0, 1000.0f, 3.0f, stereo);
@@ -326,7 +327,7 @@ TEST (CurvePanel, FrameDriverShowsCurvesSideBarSoloAndCollisionByTheirState)
     EXPECT_FALSE (d.panel->getSidePanel (2).isVisible());
 }
 
-TEST (CurvePanel, HoveredCurveComesToTheFrontAndTheSelectedKeepsItsPlace)
+ORVANE_THREADED_TEST (CurvePanel, HoveredCurveComesToTheFrontAndTheSelectedKeepsItsPlace)
 {
     Display d;
     const struct
@@ -365,7 +366,7 @@ class WholeDisplay : public ::testing::TestWithParam<bool>
 };
 } // namespace
 
-TEST_P (WholeDisplay, PictureShowsGridSpectrumBandsSumAndHandles)
+ORVANE_THREADED_TEST_P (WholeDisplay, PictureShowsGridSpectrumBandsSumAndHandles)
 {
     Display d (GetParam());
     d.set ("maximum_db", 1.0f); // 12 dB

@@ -1,3 +1,4 @@
+#include "ThreadedTest.h"
 #include "gui/EmbeddedImage.h"
 #include "panel/HandleLayerTestSupport.h"
 
@@ -181,7 +182,7 @@ TEST (HandleLayer, GroupEditsCarryTheSelectedBandsChangeFromTheSnapshot)
     }
 }
 
-TEST (HandleLayer, GroupEditFromAutomationOnAnotherThreadIsWrittenOnTheMessageThread)
+ORVANE_THREADED_TEST (HandleLayer, GroupEditFromAutomationOnAnotherThreadIsWrittenOnTheMessageThread)
 {
     HandleLayer h;
     h.setBand (1, 0, 1000.0f, 0.0f);

@@ -1,3 +1,4 @@
+#include "ThreadedTest.h"
 #include "EditorTestSupport.h"
 
 #include "parameters/NAParameters.h"
@@ -33,7 +34,7 @@ void click (juce::Button& button)
     settle (40);
 }
 
-TEST (MainPanel, SideChainSwitchBringsTheCollisionDisplayAndTheSideSpectrum)
+ORVANE_THREADED_TEST (MainPanel, SideChainSwitchBringsTheCollisionDisplayAndTheSideSpectrum)
 {
     EditorFixture f;
     auto& panel = f.open().getMainPanel();
@@ -61,7 +62,7 @@ TEST (MainPanel, SideChainSwitchBringsTheCollisionDisplayAndTheSideSpectrum)
     EXPECT_FALSE (conflict.isON.load());
 }
 
-TEST (MainPanel, UsersCollisionChoiceSurvivesBandSelectionDisplaySettingsAndHover)
+ORVANE_THREADED_TEST (MainPanel, UsersCollisionChoiceSurvivesBandSelectionDisplaySettingsAndHover)
 {
     EditorFixture f;
     auto& editor = f.open();
@@ -98,7 +99,7 @@ TEST (MainPanel, UsersCollisionChoiceSurvivesBandSelectionDisplaySettingsAndHove
     EXPECT_TRUE (collision.getToggleState());
 }
 
-TEST (MainPanel, CollisionSwitchFollowsItsParameter)
+ORVANE_THREADED_TEST (MainPanel, CollisionSwitchFollowsItsParameter)
 {
     EditorFixture f;
     auto& panel = f.open().getMainPanel();
@@ -110,7 +111,7 @@ TEST (MainPanel, CollisionSwitchFollowsItsParameter)
     EXPECT_TRUE (panel.getCollisionButton().isVisible()) << "the side chain is still on";
 }
 
-TEST (MainPanel, ReopenedEditorKeepsTheStoredCollisionChoice)
+ORVANE_THREADED_TEST (MainPanel, ReopenedEditorKeepsTheStoredCollisionChoice)
 {
     EditorFixture f;
     {
@@ -126,7 +127,7 @@ TEST (MainPanel, ReopenedEditorKeepsTheStoredCollisionChoice)
     EXPECT_FALSE (f.processor.controller.conflictAnalyzer.isON.load());
 }
 
-TEST (MainPanel, AnalyzerDecayFollowsTheRefreshRate)
+ORVANE_THREADED_TEST (MainPanel, AnalyzerDecayFollowsTheRefreshRate)
 {
     EditorFixture f;
     auto& editor = f.open();
@@ -153,7 +154,7 @@ TEST (MainPanel, AnalyzerDecayFollowsTheRefreshRate)
                  1e-6);
 }
 
-TEST (MainPanel, InfoButtonSwitchesTooltipsAndStoresTheChoice)
+ORVANE_THREADED_TEST (MainPanel, InfoButtonSwitchesTooltipsAndStoresTheChoice)
 {
     EditorFixture f;
     juce::SharedResourcePointer<ApplicationSettings> settings;
@@ -179,7 +180,7 @@ TEST (MainPanel, InfoButtonSwitchesTooltipsAndStoresTheChoice)
     settings->setTipOn (false);
 }
 
-TEST (MainPanel, FontSizeFollowsTheDesignWidth)
+ORVANE_THREADED_TEST (MainPanel, FontSizeFollowsTheDesignWidth)
 {
     EditorFixture f;
     auto& editor = f.open();
@@ -193,7 +194,7 @@ namespace kwpanel
 {
 namespace
 {
-TEST (MainPanel, UnplacedControlsFollowTheirParametersWithoutTakingSpace)
+ORVANE_THREADED_TEST (MainPanel, UnplacedControlsFollowTheirParametersWithoutTakingSpace)
 {
     orvane_test::EditorFixture f;
     auto& panel = f.open().getMainPanel();
@@ -222,7 +223,7 @@ TEST (MainPanel, UnplacedControlsFollowTheirParametersWithoutTakingSpace)
     }
 }
 
-TEST (MainPanel, OlderDynamicsPanelFollowsTheSelectedBand)
+ORVANE_THREADED_TEST (MainPanel, OlderDynamicsPanelFollowsTheSelectedBand)
 {
     orvane_test::EditorFixture f;
     auto& panel = f.open().getMainPanel();
