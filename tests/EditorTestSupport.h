@@ -110,7 +110,8 @@ struct ScreenPointer
     static void click (juce::Point<int> screen)
     {
         moveTo (screen);
-        releases ("click 1", 1);
+        // A click may open a modal window at its press, which then takes the release: nothing to wait for.
+        run ("click 1", [] {});
     }
     static void doubleClick (juce::Point<int> screen)
     {
