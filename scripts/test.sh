@@ -15,8 +15,8 @@ export CCACHE_NOHASHDIR=1
 
 # Tests that open real windows share one X display, where keyboard focus is global: they run one at a time.
 window_tests='PresetDialogs|OnScreen'
-# Tests whose threads share data (audio, message, analyzer and display threads): the thread sanitizer's pass.
-threading_tests='Thread|CurvePanel|WholeDisplay|ReadersNever|ParaUpdater|Listeners|DeferredUpdate|ParameterAttachment|ResetAttach|Determinism'
+# Tests whose code runs on more than one thread are declared so (tests/ThreadedTest.h) and carry the ctest label
+# "threaded": the thread sanitizer's pass runs those.
 
 # A virtual display lets the tests that need a real window run; they skip without one.
 display=()
@@ -24,10 +24,12 @@ if command -v xvfb-run >/dev/null 2>&1; then
     display=(xvfb-run -a -s "-screen 0 1280x1024x24")
 fi
 
+# Extra ctest arguments (e.g. a label to pick tests) follow the build folder.
 run_ctest() {
     local dir="$1"
-    "${display[@]}" ctest --test-dir "$dir" --output-on-failure -j "$jobs" -E "$window_tests"
-    "${display[@]}" ctest --test-dir "$dir" --output-on-failure -R "$window_tests"
+    shift
+    "${display[@]}" ctest --test-dir "$dir" --output-on-failure "$@" -j "$jobs" -E "$window_tests"
+    "${display[@]}" ctest --test-dir "$dir" --output-on-failure "$@" -R "$window_tests"
 }
 
 # The sanitizer passes build only the tests, into their own folder, with the given sanitizer option.
@@ -61,7 +63,6 @@ if [[ "${ORVANE_SANITIZE:-1}" != "0" && "${ORVANE_TSAN:-1}" != "0" ]]; then
     echo "== ThreadSanitizer build"
     build_tests "$root/build-tsan" -DORVANE_TSAN=ON
     echo "== Threading tests under ThreadSanitizer"
-    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-        "${display[@]}" ctest --test-dir "$root/build-tsan" --output-on-failure -j "$jobs" -R "$threading_tests"
+    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" run_ctest "$root/build-tsan" -L threaded
     echo "ThreadSanitizer build and tests took $((SECONDS - start)) s"
 fi

@@ -3,12 +3,14 @@
 // JUCE's VST3 and LV2 wrappers deliver it, on the audio thread just before the block, while the message thread
 // runs its timers at the same time.
 
+#include "ThreadedTest.h"
 #include <gtest/gtest.h>
 
 #include "AudioThreadProbe.h"
 #include "AudioThreadScenario.h"
 #include "state/DummyProcessor.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <string>
@@ -101,7 +103,7 @@ void playHostSession (PluginProcessor& p, long frameworkLocks, Step&& step)
 }
 } // namespace
 
-TEST (AudioThread, NoSystemCallLockOrAllocationUnderHostAutomation)
+ORVANE_THREADED_TEST (AudioThread, NoSystemCallLockOrAllocationUnderHostAutomation)
 {
     if (! AudioThreadProbe::isAvailable())
         GTEST_SKIP() << "system calls are only counted with the C library's own functions";
@@ -140,12 +142,19 @@ TEST (AudioThread, NoSystemCallLockOrAllocationUnderHostAutomation)
 // The same session where no probe counts (the sanitizer builds): the audio thread and the message thread share
 // the parameters, the engine's atomics and the announcements; the thread sanitizer build checks this for races.
 // Afterwards the tree has heard every value the engine set itself, and the output stayed finite.
-TEST (AudioThread, HostAutomationBesideTheMessageThread)
+ORVANE_THREADED_TEST (AudioThread, HostAutomationBesideTheMessageThread)
 {
     PluginProcessor p;
     playHostSession (p, 0, [] (const char*, const char*, long, auto&& action) { action(); });
-    orvane_test::runMessages (150);
-    for (const auto* id : { "knee_width01", "ratio01", "side_freq00", "side_Q00", "solo04" })
+    const auto ids = { "knee_width01", "ratio01", "side_freq00", "side_Q00", "solo04" };
+    const auto heard = [&p] (const char* id)
+    {
+        auto* parameter = p.parameters.getParameter (id);
+        return p.parameters.getRawParameterValue (id)->load() == parameter->convertFrom0to1 (parameter->getValue());
+    };
+    // The message thread announces them; a loaded machine may run it late.
+    orvane_test::runMessagesUntil ([&] { return std::all_of (ids.begin(), ids.end(), heard); }, 20000);
+    for (const auto* id : ids)
     {
         auto* parameter = p.parameters.getParameter (id);
         EXPECT_EQ (p.parameters.getRawParameterValue (id)->load(), parameter->convertFrom0to1 (parameter->getValue())) << id;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ThreadedTest.h"
 #include "EditorTestSupport.h"
 #include "panel/PanelAudioThreadSupport.h"
 
@@ -43,7 +44,7 @@ std::vector<Change> wholeEditorChanges (PluginProcessor& p, std::deque<std::stri
 // Host automation reaches every listener of the editor inside the audio callback: with the whole editor built (the
 // main panel, the display, the control strip, the settings overlay), a change of any parameter must cost that
 // thread nothing more than without it.
-TEST (EditorOnTheAudioThread, HostChangesCostNothingMoreWithTheWholeEditorOpen)
+ORVANE_THREADED_TEST (EditorOnTheAudioThread, HostChangesCostNothingMoreWithTheWholeEditorOpen)
 {
     if (!AudioThreadProbe::isAvailable())
         GTEST_SKIP() << "system calls are only counted with the C library's own functions";

@@ -7,6 +7,7 @@
 #include <BinaryData.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -66,17 +67,19 @@ inline juce::Image backgroundPicture (const char* resourceName, int width, int h
 namespace orvane_test
 {
 /** The real pointer of the X display, moved and pressed with xdotool, so events reach our windows through the
-    window system like a user's. */
+    window system like a user's. Each step waits until its input has reached our window under the pointer (when
+    one takes it), then lets the message thread handle what it caused. */
 struct ScreenPointer
 {
     static bool isAvailable() { return juce::File ("/usr/bin/xdotool").existsAsFile(); }
 
-    /** Runs one xdotool command line, then lets the message thread handle what it caused. */
-    static void run (const juce::String& arguments, int settleMs = 60)
+    /** Runs one xdotool command line, waits for its input to arrive, then runs the message loop a little. */
+    static void run (const juce::String& arguments, const std::function<void()>& waitForArrival, int settleMs = 60)
     {
         juce::ChildProcess process;
         if (process.start ("xdotool " + arguments, 0))
             process.waitForProcessToFinish (5000);
+        waitForArrival();
         runMessages (settleMs);
     }
 
@@ -92,20 +95,28 @@ struct ScreenPointer
         // xdotool's --sync waits for a movement, forever when the pointer is there already.
         if (juce::Desktop::getMousePosition() == screen)
             return;
+        auto& arrivals = PointerArrivals::get();
         const auto p = physical (screen);
-        run ("mousemove --sync " + juce::String (p.x) + " " + juce::String (p.y));
+        run ("mousemove --sync " + juce::String (p.x) + " " + juce::String (p.y),
+             [&] { arrivals.waitForPosition (screen); });
     }
-    static void press() { run ("mousedown 1"); }
-    static void release() { run ("mouseup 1"); }
+    static void press()
+    {
+        auto& arrivals = PointerArrivals::get();
+        const auto before = arrivals.presses;
+        run ("mousedown 1", [&] { arrivals.waitForPresses (before, 1, juce::Desktop::getMousePosition()); });
+    }
+    static void release() { releases ("mouseup 1", 1); }
     static void click (juce::Point<int> screen)
     {
         moveTo (screen);
-        run ("click 1");
+        // A click may open a modal window at its press, which then takes the release: nothing to wait for.
+        run ("click 1", [] {});
     }
     static void doubleClick (juce::Point<int> screen)
     {
         moveTo (screen);
-        run ("click --repeat 2 --delay 60 1", 200);
+        releases ("click --repeat 2 --delay 60 1", 2, 200);
     }
     /** Presses at `from`, moves in steps to `to` and releases there. */
     static void drag (juce::Point<int> from, juce::Point<int> to, int steps = 12)
@@ -115,6 +126,15 @@ struct ScreenPointer
         for (int i = 1; i <= steps; ++i)
             moveTo (from + (to - from) * i / steps);
         release();
+    }
+
+private:
+    /** Runs a command that releases the button `count` times where the pointer is, and waits for the releases. */
+    static void releases (const juce::String& arguments, int count, int settleMs = 60)
+    {
+        auto& arrivals = PointerArrivals::get();
+        const auto before = arrivals.releases;
+        run (arguments, [&] { arrivals.waitForReleases (before, count, juce::Desktop::getMousePosition()); }, settleMs);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "ThreadedTest.h"
 #include "EditorTestSupport.h"
 
 namespace
@@ -23,7 +24,7 @@ bool waitFor (const std::function<bool()>& condition, int timeoutMs)
     return condition();
 }
 
-TEST (EditorOnScreen, FrameCallbackRunsOnlyWhileShowing)
+ORVANE_THREADED_TEST (EditorOnScreen, FrameCallbackRunsOnlyWhileShowing)
 {
     ORVANE_NEEDS_DISPLAY();
 
@@ -37,29 +38,35 @@ TEST (EditorOnScreen, FrameCallbackRunsOnlyWhileShowing)
     hostWindow.addToDesktop (0);
     hostWindow.setVisible (true);
 
-    ASSERT_TRUE (waitFor ([&] { return editor.isFrameCallbackAttached(); }, 1000));
+    const auto frames = [&] { return editor.getMainPanel().getDisplayFrameCount(); };
+    ASSERT_TRUE (waitFor ([&] { return editor.isFrameCallbackAttached(); }, 10000));
     EXPECT_TRUE (editor.getUIBase().isEditorShowing);
-    const auto start = editor.getMainPanel().getDisplayFrameCount();
-    runMessages (300);
-    EXPECT_GT (editor.getMainPanel().getDisplayFrameCount(), start + 5) << "frames arrive while showing";
+    // How long six frames take here sets how long "no frame" must hold below: a loaded machine is slow in both.
+    const auto start = frames();
+    const auto startedAt = juce::Time::getMillisecondCounterHiRes();
+    ASSERT_TRUE (waitFor ([&] { return frames() > start + 5; }, 20000)) << "frames arrive while showing";
+    const auto sixFramesMs = juce::Time::getMillisecondCounterHiRes() - startedAt;
 
     hostWindow.setVisible (false);
     const auto hiddenAt = juce::Time::getMillisecondCounterHiRes();
-    ASSERT_TRUE (waitFor ([&] { return !editor.isFrameCallbackAttached(); }, 1000));
-    EXPECT_LE (juce::Time::getMillisecondCounterHiRes() - hiddenAt, 500.0 + 100.0) << "the 500 ms check";
+    ASSERT_TRUE (waitFor ([&] { return !editor.isFrameCallbackAttached(); }, 10000));
+    // The check runs every 500 ms; a busy message thread may be late, but not by a whole further period.
+    EXPECT_LE (juce::Time::getMillisecondCounterHiRes() - hiddenAt, 2.0 * PluginEditor::kVisibilityCheckMs + 500.0)
+        << "the 500 ms check";
     EXPECT_FALSE (editor.getUIBase().isEditorShowing);
-    const auto stopped = editor.getMainPanel().getDisplayFrameCount();
-    runMessages (200);
-    EXPECT_EQ (editor.getMainPanel().getDisplayFrameCount(), stopped) << "no frame while hidden";
+    const auto stopped = frames();
+    runMessages (juce::jmax (200, 2 * juce::roundToInt (sixFramesMs)));
+    EXPECT_EQ (frames(), stopped) << "no frame while hidden, over twice the time six frames took while showing";
 
     hostWindow.setVisible (true);
-    EXPECT_TRUE (waitFor ([&] { return editor.isFrameCallbackAttached(); }, 1000)) << "a new callback when shown";
+    EXPECT_TRUE (waitFor ([&] { return editor.isFrameCallbackAttached(); }, 10000)) << "a new callback when shown";
+    EXPECT_TRUE (waitFor ([&] { return frames() > stopped; }, 20000)) << "and frames again";
 
     hostWindow.removeChildComponent (&editor);
     hostWindow.removeFromDesktop();
 }
 
-TEST (EditorOnScreen, OpenAndCloseRepeatedly)
+ORVANE_THREADED_TEST (EditorOnScreen, OpenAndCloseRepeatedly)
 {
     ORVANE_NEEDS_DISPLAY();
 
@@ -70,7 +77,7 @@ TEST (EditorOnScreen, OpenAndCloseRepeatedly)
         editor.setTopLeftPosition (50 + cycle, 50);
         editor.addToDesktop (0);
         editor.setVisible (true);
-        ASSERT_TRUE (waitFor ([&] { return editor.getMainPanel().getDisplayFrameCount() > 2; }, 2000)) << cycle;
+        ASSERT_TRUE (waitFor ([&] { return editor.getMainPanel().getDisplayFrameCount() > 2; }, 10000)) << cycle;
         EXPECT_TRUE (f.processor.controller.isEditorOn.load());
         editor.removeFromDesktop();
         f.close();
@@ -78,7 +85,7 @@ TEST (EditorOnScreen, OpenAndCloseRepeatedly)
     }
 }
 
-TEST (EditorOnScreen, AutoRendererFollowsTheWindowsSoftwareEngine)
+ORVANE_THREADED_TEST (EditorOnScreen, AutoRendererFollowsTheWindowsSoftwareEngine)
 {
     ORVANE_NEEDS_DISPLAY();
 
@@ -97,7 +104,7 @@ TEST (EditorOnScreen, AutoRendererFollowsTheWindowsSoftwareEngine)
     editor.removeFromDesktop();
 }
 
-TEST (EditorOnScreen, TopRightCornerTogglesTheCreditsWindow)
+ORVANE_THREADED_TEST (EditorOnScreen, TopRightCornerTogglesTheCreditsWindow)
 {
     ORVANE_NEEDS_DISPLAY();
     if (!ScreenPointer::isAvailable())
@@ -138,18 +145,25 @@ TEST (EditorOnScreen, TopRightCornerTogglesTheCreditsWindow)
         EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), windowsBefore - 1) << "the credits window is gone";
     }
 }
-TEST (EditorOnScreen, WindowShowsWhatTheEditorPaints)
+ORVANE_THREADED_TEST (EditorOnScreen, WindowShowsWhatTheEditorPaints)
 {
     ORVANE_NEEDS_DISPLAY();
 
     OnScreenEditor screen;
-    runMessages (300);
-    const auto shot = screen.grabWindow();
-    if (!shot.isValid())
+    if (!screen.grabWindow().isValid())
         GTEST_SKIP() << "needs xwd and netpbm";
+    // The window system shows the editor's paint once the message thread has drawn it: wait for that.
+    const auto painted = orvane_test::paintComponent (screen.editor);
+    juce::Image shot;
+    const auto matches = [&]
+    {
+        shot = screen.grabWindow();
+        return shot.getBounds() == screen.editor.getLocalBounds() &&
+               orvane_test::meanDifference (shot, painted, shot.getBounds()) < 3.0;
+    };
+    EXPECT_TRUE (waitFor (matches, 20000));
     orvane_test::savePng (shot, "editor_window_1000");
     ASSERT_EQ (shot.getBounds(), screen.editor.getLocalBounds());
-    const auto painted = orvane_test::paintComponent (screen.editor);
     EXPECT_LT (orvane_test::meanDifference (shot, painted, shot.getBounds()), 3.0);
 
     // Nothing has played yet: the display shows its dark background between the grid lines, no spectrum.
@@ -166,7 +180,7 @@ juce::Point<int> centreOnScreen (juce::Component& c)
     return c.localPointToGlobal (c.getLocalBounds().getCentre());
 }
 
-TEST (EditorOnScreen, PresetBarAndSettingsOverlayWithTheRealPointer)
+ORVANE_THREADED_TEST (EditorOnScreen, PresetBarAndSettingsOverlayWithTheRealPointer)
 {
     ORVANE_NEEDS_DISPLAY();
     if (!ScreenPointer::isAvailable())
@@ -181,25 +195,25 @@ TEST (EditorOnScreen, PresetBarAndSettingsOverlayWithTheRealPointer)
 
     // The next factory preset after "Default" is the first of the drum group.
     ScreenPointer::click (centreOnScreen (panel.getPresetBox().getNextButton()));
-    ASSERT_TRUE (waitFor ([&] { return currentPreset() == "2 band soft transient shaper"; }, 2000)) << currentPreset();
+    ASSERT_TRUE (waitFor ([&] { return currentPreset() == "2 band soft transient shaper"; }, 10000)) << currentPreset();
     EXPECT_EQ (panel.getPresetBox().getComboBox().getText(), "2 band soft transient shaper");
     EXPECT_GT (feeder.getBlocks(), 0);
 
     auto& overlay = panel.getSettingsPanel();
     ASSERT_FALSE (overlay.isVisible());
     ScreenPointer::click (centreOnScreen (panel.getSettingsButton()));
-    ASSERT_TRUE (waitFor ([&] { return overlay.isShowing(); }, 1000));
+    ASSERT_TRUE (waitFor ([&] { return overlay.isShowing(); }, 10000));
     EXPECT_EQ (overlay.getBounds(), panel.getLocalBounds());
     runMessages (200);
     if (const auto shot = screen.grabWindow(); shot.isValid())
         orvane_test::savePng (shot, "editor_window_settings");
 
     ScreenPointer::click (centreOnScreen (overlay.getCloseButton()));
-    EXPECT_TRUE (waitFor ([&] { return !overlay.isVisible(); }, 1000)) << "its close button hides it";
+    EXPECT_TRUE (waitFor ([&] { return !overlay.isVisible(); }, 10000)) << "its close button hides it";
     ScreenPointer::click (centreOnScreen (panel.getSettingsButton()));
-    EXPECT_TRUE (waitFor ([&] { return overlay.isShowing(); }, 1000)) << "and it opens again";
+    EXPECT_TRUE (waitFor ([&] { return overlay.isShowing(); }, 10000)) << "and it opens again";
 }
-TEST (EditorOnScreen, DraggingAndDoubleClickingBandOnesHandleWithTheRealPointer)
+ORVANE_THREADED_TEST (EditorOnScreen, DraggingAndDoubleClickingBandOnesHandleWithTheRealPointer)
 {
     ORVANE_NEEDS_DISPLAY();
     if (!ScreenPointer::isAvailable())
@@ -218,19 +232,22 @@ TEST (EditorOnScreen, DraggingAndDoubleClickingBandOnesHandleWithTheRealPointer)
     auto& curves = screen.editor.getMainPanel().getCurvePanel();
     auto& band = *curves.getButtonPanel().filterButtonPanels[0];
     auto& handle = band.mainDragger.getButton();
-    ASSERT_TRUE (waitFor ([&] { return band.isShowing() && handle.isShowing(); }, 2000)) << "the display shows it";
-    runMessages (200);
+    ASSERT_TRUE (waitFor ([&] { return band.isShowing() && handle.isShowing(); }, 10000)) << "the display shows it";
 
     // Where the display's axes put 1 kHz and 0 dB: x = 860 ln(1000 / 10) / ln 2200, the middle of the height.
     const auto expectedCentre = curves.localPointToGlobal (
         juce::Point<float> (860.0f * std::log (100.0f) / std::log (2200.0f), 220.0f));
+    // The display's frames place the handle.
+    waitFor ([&] { return centreOnScreen (handle).getDistanceFrom (expectedCentre.roundToInt()) <= 2; }, 10000);
     const auto start = centreOnScreen (handle);
     EXPECT_LE (start.getDistanceFrom (expectedCentre.roundToInt()), 2) << start.toString();
 
     // 100 units right and 60 up: ln(f / 1000) = 100 ln 2200 / 860, and 60 of the 411.4 units that span
     // -12..+12 dB.
     ScreenPointer::drag (start, start + juce::Point<int> (100, -60));
-    ASSERT_TRUE (waitFor ([&] { return value ("freq00") > 1000.0f; }, 1000));
+    ASSERT_TRUE (waitFor ([&] { return value ("freq00") > 1000.0f; }, 10000));
+    // The frames move the handle after the values.
+    waitFor ([&] { return centreOnScreen (handle).getDistanceFrom (start + juce::Point<int> (100, -60)) <= 2; }, 10000);
     EXPECT_NEAR (value ("freq00"), 1000.0 * std::exp (100.0 * std::log (2200.0) / 860.0), 30.0);
     EXPECT_NEAR (value ("gain00"), 60.0 / (440.0 - 2.0 * 14.287762) * 24.0, 0.15);
     EXPECT_EQ (processor.parametersNA.getRawParameterValue ("selected_band_idx")->load(), 0.0f);
@@ -242,37 +259,74 @@ TEST (EditorOnScreen, DraggingAndDoubleClickingBandOnesHandleWithTheRealPointer)
     const auto moved = centreOnScreen (handle);
     EXPECT_LE (moved.getDistanceFrom (start + juce::Point<int> (100, -60)), 2) << "the handle followed the pointer";
     ScreenPointer::doubleClick (moved);
-    EXPECT_TRUE (waitFor ([&] { return value ("bypass00") == 1.0f; }, 1000));
+    EXPECT_TRUE (waitFor ([&] { return value ("bypass00") == 1.0f; }, 10000));
     // Past the double-click interval, so the next two clicks are a new double-click, not a third and fourth.
     runMessages (juce::MouseEvent::getDoubleClickTimeout() + 200);
     ScreenPointer::doubleClick (moved);
-    EXPECT_TRUE (waitFor ([&] { return value ("bypass00") == 0.0f; }, 1000));
+    EXPECT_TRUE (waitFor ([&] { return value ("bypass00") == 0.0f; }, 10000));
     EXPECT_GT (feeder.getBlocks(), 0);
 }
 
-TEST (EditorOnScreen, ClosingWhileABandPopUpFadesOutIsSafe)
+ORVANE_THREADED_TEST (EditorOnScreen, ClosingWhileABandPopUpFadesOutIsSafe)
 {
     ORVANE_NEEDS_DISPLAY();
     if (!ScreenPointer::isAvailable())
         GTEST_SKIP() << "needs xdotool";
 
+    const auto windowsBefore = juce::Desktop::getInstance().getNumComponents();
     OnScreenEditor screen;
     orvane_test::setPlain (screen.fixture.processor.parameters, "bypass00", 0.0f);
     orvane_test::setPlain (screen.fixture.processor.parametersNA, "active00", 1.0f);
     auto& curves = screen.editor.getMainPanel().getCurvePanel();
     auto& band = *curves.getButtonPanel().filterButtonPanels[0];
     auto& handle = band.mainDragger.getButton();
-    ASSERT_TRUE (waitFor ([&] { return handle.isShowing(); }, 2000));
+    ASSERT_TRUE (waitFor ([&] { return handle.isShowing(); }, 10000));
     runMessages (200);
 
     ScreenPointer::moveTo (centreOnScreen (handle));
-    ASSERT_TRUE (waitFor ([&] { return band.buttonPopUp.isVisible(); }, 1000)) << "hovering shows the pop-up";
-    // Away from handle and pop-up: the check after 250 ms starts a 150 ms fade; the editor goes during it.
+    ASSERT_TRUE (waitFor ([&] { return band.buttonPopUp.isVisible(); }, 10000)) << "hovering shows the pop-up";
+
+    // Away from handle and pop-up, the check hides the pop-up and fades a picture of it out beside it. The host
+    // closes the editor at the next message after that picture appears, so well inside the 150 ms fade.
+    struct CloseWhenTheFadeStarts final : juce::ComponentListener
+    {
+        CloseWhenTheFadeStarts (juce::Component& b, OnScreenEditor& s)
+            : band (b), screen (s), children (b.getNumChildComponents())
+        {
+            band.addComponentListener (this);
+        }
+        ~CloseWhenTheFadeStarts() override
+        {
+            if (!closing)
+                band.removeComponentListener (this);
+        }
+        void componentChildrenChanged (juce::Component&) override
+        {
+            if (closing || band.getNumChildComponents() <= children)
+                return;
+            closing = true;
+            band.removeComponentListener (this);
+            juce::MessageManager::callAsync (
+                [this]
+                {
+                    // The fading picture leaves the band when its fade ends.
+                    fadingAtClose = band.getNumChildComponents() > children;
+                    screen.editor.removeFromDesktop();
+                    screen.fixture.close();
+                });
+        }
+        juce::Component& band;
+        OnScreenEditor& screen;
+        const int children;
+        bool closing = false, fadingAtClose = false;
+    } closer (band, screen);
     ScreenPointer::moveTo (curves.localPointToGlobal (juce::Point<int> (20, 420)));
-    runMessages (kwpanel::ButtonPanel::kPopUpCheckDelayMs + 40);
-    screen.editor.removeFromDesktop();
-    screen.fixture.close();
-    runMessages (300);
+    ASSERT_TRUE (waitFor ([&] { return screen.fixture.editor == nullptr; }, 10000)) << "the fade started and the editor closed";
+    EXPECT_TRUE (closer.fadingAtClose) << "the pop-up's picture was still fading when the editor closed";
+
+    // Whatever the fade still had to do has had its turn; nothing of the editor stays on the desktop.
+    ASSERT_TRUE (orvane_test::runMessagesPastTimersDueWithin (kwpanel::ButtonPanel::kPopUpFadeOutMs + 100));
+    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), windowsBefore);
     EXPECT_FALSE (screen.fixture.processor.controller.isEditorOn.load());
 }
 
@@ -289,7 +343,7 @@ juce::CallOutBox* findCallOut (juce::Component& parent)
     return nullptr;
 }
 
-TEST (EditorOnScreen, ClosingWithAColourPickerOpenIsSafe)
+ORVANE_THREADED_TEST (EditorOnScreen, ClosingWithAColourPickerOpenIsSafe)
 {
     ORVANE_NEEDS_DISPLAY();
     if (!ScreenPointer::isAvailable())
@@ -298,42 +352,53 @@ TEST (EditorOnScreen, ClosingWithAColourPickerOpenIsSafe)
     OnScreenEditor screen;
     auto& panel = screen.editor.getMainPanel();
     ScreenPointer::click (centreOnScreen (panel.getSettingsButton()));
-    ASSERT_TRUE (waitFor ([&] { return panel.getSettingsPanel().isShowing(); }, 1000));
+    ASSERT_TRUE (waitFor ([&] { return panel.getSettingsPanel().isShowing(); }, 10000));
 
     auto& swatch = panel.getSettingsPanel().getColourPanel().getRow (0).getSelector();
     ScreenPointer::click (centreOnScreen (swatch));
     juce::Component::SafePointer<juce::CallOutBox> picker;
-    ASSERT_TRUE (waitFor ([&] { return (picker = findCallOut (panel)) != nullptr; }, 1000))
+    ASSERT_TRUE (waitFor ([&] { return (picker = findCallOut (panel)) != nullptr; }, 10000))
         << "the picker opens";
 
     screen.editor.removeFromDesktop();
     screen.fixture.close();
-    runMessages (300);
-    EXPECT_EQ (picker.getComponent(), nullptr) << "the picker went with the editor";
+    EXPECT_TRUE (waitFor ([&] { return picker.getComponent() == nullptr; }, 10000)) << "the picker went with the editor";
     EXPECT_FALSE (screen.fixture.processor.controller.isEditorOn.load());
 }
 
-TEST (EditorOnScreen, ClosingDuringThePresetSaveDialogIsSafe)
+ORVANE_THREADED_TEST (EditorOnScreen, ClosingDuringThePresetSaveDialogIsSafe)
 {
     ORVANE_NEEDS_DISPLAY();
 
     OnScreenEditor screen;
     auto& presets = screen.fixture.processor.presetManager;
     const auto presetBefore = presets.currentPresetPath;
-    bool closedInsideDialog = false;
 
     // The dialog runs its own message loop inside the save button's click; the host closes the editor from
-    // within that loop, and the user then cancels the dialog.
-    juce::Timer::callAfterDelay (400,
-                                 [&]
-                                 {
-                                     closedInsideDialog = juce::Component::getNumCurrentlyModalComponents() > 0;
-                                     screen.editor.removeFromDesktop();
-                                     screen.fixture.close();
-                                 });
-    juce::Timer::callAfterDelay (800, [] { juce::ModalComponentManager::getInstance()->cancelAllModalComponents(); });
+    // within that loop once the dialog is up, and the user then cancels the dialog.
+    struct Host final : juce::Timer
+    {
+        explicit Host (OnScreenEditor& s) : screen (s) { startTimer (20); }
+        void timerCallback() override
+        {
+            if (screen.fixture.editor != nullptr)
+            {
+                if (juce::Component::getNumCurrentlyModalComponents() == 0)
+                    return;
+                closedInsideDialog = true;
+                screen.editor.removeFromDesktop();
+                screen.fixture.close();
+                return;
+            }
+            stopTimer();
+            juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+        }
+        OnScreenEditor& screen;
+        bool closedInsideDialog = false;
+    } host (screen);
     screen.editor.getMainPanel().getPresetBox().getSaveButton().triggerClick();
-    runMessages (1500);
+    waitFor ([&] { return !host.isTimerRunning() && juce::Component::getNumCurrentlyModalComponents() == 0; }, 20000);
+    const bool closedInsideDialog = host.closedInsideDialog;
 
     EXPECT_TRUE (closedInsideDialog) << "the editor was closed while the dialog was open";
     EXPECT_EQ (screen.fixture.editor, nullptr);

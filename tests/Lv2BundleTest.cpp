@@ -2,6 +2,7 @@
 // load plugins: the description (parameters' ranges and named values, maintainer, preset) matches what the plugin
 // does, and the host hears of restored and derived parameter values.
 
+#include "ThreadedTest.h"
 #include <gtest/gtest.h>
 
 #include "PluginProcessor.h"
@@ -82,8 +83,9 @@ TEST (Lv2Bundle, ParameterDescriptionsMatchThePlugin)
     EXPECT_GT (choices, 40);
 }
 
-// The maintainer has a homepage and an e-mail address, and the exported preset a name.
-TEST (Lv2Bundle, MaintainerAndPresetAreNamed)
+// The maintainer has a homepage and an e-mail address; the exported preset has a name and, applied by a host,
+// brings an instance whose values were changed back to the plugin's defaults.
+ORVANE_THREADED_TEST (Lv2Bundle, MaintainerAndPresetAreNamed)
 {
     Lv2World world (bundleFolder());
     const auto* plugin = world.plugin (kUri);
@@ -107,6 +109,29 @@ TEST (Lv2Bundle, MaintainerAndPresetAreNamed)
         lilv_world_load_resource (world.world, preset);
         EXPECT_FALSE (world.value (preset, "http://www.w3.org/2000/01/rdf-schema#label").empty())
             << lilv_node_as_uri (preset);
+
+        // Values a host changed, then the preset: the host hears every one of them back at its default.
+        Lv2Instance instance (world, plugin, 48000.0);
+        ASSERT_TRUE (instance.isValid());
+        instance.run();
+        PluginProcessor direct;
+        const std::pair<const char*, float> changed[] = {{"output_gain", -6.0f}, {"f_type00", 1.0f}, {"freq03", 5000.0f}};
+        for (const auto& [id, value] : changed)
+        {
+            ASSERT_NE (direct.parameters.getParameter (id)->getDefaultValue(),
+                       direct.parameters.getParameter (id)->convertTo0to1 (value)) << id << " moves off its default";
+            instance.set (instance.parameterUrid (kUri, id), value);
+        }
+        instance.run();
+        ASSERT_TRUE (instance.applyPreset (preset)) << lilv_node_as_uri (preset);
+        const auto reported = instance.run();
+        for (const auto& [id, value] : changed)
+        {
+            auto* parameter = direct.parameters.getParameter (id);
+            const auto heard = reported.find (instance.parameterUrid (kUri, id));
+            ASSERT_NE (heard, reported.end()) << id << " is reported after the preset";
+            EXPECT_NEAR (heard->second, parameter->convertFrom0to1 (parameter->getDefaultValue()), 1e-3f) << id;
+        }
     }
     lilv_nodes_free (presets);
     lilv_node_free (presetClass);
@@ -115,7 +140,7 @@ TEST (Lv2Bundle, MaintainerAndPresetAreNamed)
 // After a session reload the host's controls show the restored values (the plugin reports them), a host's
 // drop-down index reaches the plugin as that choice, and values the plugin derives itself (flux's knee width)
 // are reported as they change.
-TEST (Lv2Bundle, TheHostHearsRestoredAndDerivedValues)
+ORVANE_THREADED_TEST (Lv2Bundle, TheHostHearsRestoredAndDerivedValues)
 {
     Lv2World world (bundleFolder());
     const auto* plugin = world.plugin (kUri);
@@ -150,7 +175,8 @@ TEST (Lv2Bundle, TheHostHearsRestoredAndDerivedValues)
     reloaded.set (reloaded.parameterUrid (kUri, "flux03"), 0.9f);
     const auto knee = reloaded.parameterUrid (kUri, "knee_width03");
     bool heard = false;
-    for (int attempt = 0; attempt < 100 && ! heard; ++attempt)
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+    while (! heard && std::chrono::steady_clock::now() < giveUp)
     {
         heard = reloaded.run().count (knee) != 0;
         std::this_thread::sleep_for (std::chrono::milliseconds (10));

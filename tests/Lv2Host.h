@@ -243,6 +243,18 @@ public:
             &context, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, features.data());
     }
 
+    /** Applies a preset of the bundle to the instance, as a host's preset menu does; says whether lilv found and
+        loaded the preset's state. */
+    bool applyPreset (const LilvNode* preset)
+    {
+        LilvState* state = lilv_state_new_from_world (world.world, &mapFeature, preset);
+        if (state == nullptr)
+            return false;
+        lilv_state_restore (state, instance, nullptr, nullptr, 0, features.data());
+        lilv_state_free (state);
+        return true;
+    }
+
     UridMap urids;
 
 private:

@@ -1,3 +1,4 @@
+#include "ThreadedTest.h"
 #include "EditorTestSupport.h"
 #include "gui/ContrastTestSupport.h"
 
@@ -10,6 +11,14 @@ namespace
 {
 using orvane_test::EditorFixture;
 using orvane_test::runMessages;
+
+/** Lets the editor's posted work (restyles, clicks, loads and what they post) and its timers due within `ms` run,
+    however late a loaded machine runs them. */
+void settle (int ms)
+{
+    ASSERT_TRUE (orvane_test::runMessagesPastPostedWork());
+    ASSERT_TRUE (orvane_test::runMessagesPastTimersDueWithin (ms));
+}
 using orvane_test::setPlain;
 
 float mainPanelScale (PluginEditor& editor)
@@ -17,7 +26,7 @@ float mainPanelScale (PluginEditor& editor)
     return editor.getMainPanel().getTransform().mat00;
 }
 
-TEST (PluginEditor, IsTheProcessorsEditor)
+ORVANE_THREADED_TEST (PluginEditor, IsTheProcessorsEditor)
 {
     EditorFixture f;
     EXPECT_TRUE (f.processor.hasEditor());
@@ -25,7 +34,7 @@ TEST (PluginEditor, IsTheProcessorsEditor)
     EXPECT_NE (dynamic_cast<PluginEditor*> (editor.get()), nullptr);
 }
 
-TEST (PluginEditor, OpensAtTheStoredSizeAndScalesWithTheWidth)
+ORVANE_THREADED_TEST (PluginEditor, OpensAtTheStoredSizeAndScalesWithTheWidth)
 {
     EditorFixture f;
     auto& editor = f.open();
@@ -53,7 +62,7 @@ TEST (PluginEditor, OpensAtTheStoredSizeAndScalesWithTheWidth)
     EXPECT_FLOAT_EQ (mainPanelScale (reopened), 0.5f);
 }
 
-TEST (PluginEditor, ResolvesTheTooltipLanguageFromItsSource)
+ORVANE_THREADED_TEST (PluginEditor, ResolvesTheTooltipLanguageFromItsSource)
 {
     struct Case
     {
@@ -102,7 +111,7 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved;
 };
 
-TEST (PluginEditor, SystemLanguageComesFromTheLocaleEnvironment)
+ORVANE_THREADED_TEST (PluginEditor, SystemLanguageComesFromTheLocaleEnvironment)
 {
     ScopedEnvironment env;
     env.set ("LANGUAGE", nullptr);
@@ -116,13 +125,13 @@ TEST (PluginEditor, SystemLanguageComesFromTheLocaleEnvironment)
     EXPECT_EQ (editor.getUIBase().languageIdx, 5);
 }
 
-TEST (PluginEditor, RestylesOnceForEverySavedSettingButNotForTheWindowSize)
+ORVANE_THREADED_TEST (PluginEditor, RestylesOnceForEverySavedSettingButNotForTheWindowSize)
 {
     EditorFixture f;
     auto& editor = f.open();
     orvane_test::LookAndFeelProbe probe;
     editor.getMainPanel().addChildComponent (probe);
-    runMessages (20);
+    settle (20);
 
     struct Case
     {
@@ -139,20 +148,20 @@ TEST (PluginEditor, RestylesOnceForEverySavedSettingButNotForTheWindowSize)
     {
         probe.changes = 0;
         setPlain (f.processor.state, c.id, c.value);
-        runMessages (30);
+        settle (30);
         EXPECT_EQ (probe.changes, c.restyles) << c.id;
     }
 
     // Saving every setting at once (the settings overlay's save) restyles once.
     probe.changes = 0;
     editor.getUIBase().saveToAPVTS();
-    runMessages (30);
+    settle (30);
     EXPECT_EQ (probe.changes, 1);
 
     editor.getMainPanel().removeChildComponent (&probe);
 }
 
-TEST (PluginEditor, ListensToEveryInterfaceSettingButTheWindowSize)
+ORVANE_THREADED_TEST (PluginEditor, ListensToEveryInterfaceSettingButTheWindowSize)
 {
     EditorFixture f;
     const auto& ids = f.open().getRestyleIDs();
@@ -165,7 +174,7 @@ TEST (PluginEditor, ListensToEveryInterfaceSettingButTheWindowSize)
     EXPECT_EQ (ids.size(), static_cast<int> (f.processor.state.state.getNumChildren()) - 2);
 }
 
-TEST (PluginEditor, EditorFlagFollowsTheEditorsLife)
+ORVANE_THREADED_TEST (PluginEditor, EditorFlagFollowsTheEditorsLife)
 {
     EditorFixture f;
     EXPECT_FALSE (f.processor.controller.isEditorOn.load());
@@ -197,7 +206,7 @@ void hover (kwgui::TwoValueRotarySlider& knob)
     knob.getValueLabel().setVisible (true);
 }
 
-TEST (PresetResync, OneFrameAfterALoadBringsTheDisplayBandsHandlesAndKnobsInLine)
+ORVANE_THREADED_TEST (PresetResync, OneFrameAfterALoadBringsTheDisplayBandsHandlesAndKnobsInLine)
 {
     EditorFixture f;
     auto& editor = f.open();
@@ -206,7 +215,7 @@ TEST (PresetResync, OneFrameAfterALoadBringsTheDisplayBandsHandlesAndKnobsInLine
     ASSERT_EQ (panel.getResyncCount(), 1) << "the processor loads \"Default\" when it is made";
 
     ASSERT_TRUE (f.processor.presetManager.loadMainPreset ("Vocal Cleaner").wasOk());
-    runMessages (50);
+    settle (50);
 
     // Put every display copy off the engine's values, keep the handles' current target bindings, and leave two
     // knobs as the pointer leaves them, so that the frame's work shows.
@@ -260,7 +269,7 @@ TEST (PresetResync, OneFrameAfterALoadBringsTheDisplayBandsHandlesAndKnobsInLine
     EXPECT_EQ (panel.getResyncCount(), 2);
 }
 
-TEST (PresetResync, OncePerBatchOfLoadsNeverForAHostRestoreAndOnOpeningAfterALoad)
+ORVANE_THREADED_TEST (PresetResync, OncePerBatchOfLoadsNeverForAHostRestoreAndOnOpeningAfterALoad)
 {
     EditorFixture f;
     auto& editor = f.open();
@@ -279,7 +288,7 @@ TEST (PresetResync, OncePerBatchOfLoadsNeverForAHostRestoreAndOnOpeningAfterALoa
     f.processor.getStateInformation (saved);
     setPlain (f.processor.parameters, "freq00", 5000.0f);
     f.processor.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
-    runMessages (50);
+    settle (50);
     frame (editor);
     EXPECT_EQ (panel.getResyncCount(), 2) << "no resync after a host restore";
 
@@ -291,7 +300,7 @@ TEST (PresetResync, OncePerBatchOfLoadsNeverForAHostRestoreAndOnOpeningAfterALoa
     EXPECT_EQ (reopened.getMainPanel().getResyncCount(), 1);
 }
 
-TEST (PresetResync, TargetHandleSpansTheLoadedDisplayMaximum)
+ORVANE_THREADED_TEST (PresetResync, TargetHandleSpansTheLoadedDisplayMaximum)
 {
     struct Case
     {
@@ -306,7 +315,7 @@ TEST (PresetResync, TargetHandleSpansTheLoadedDisplayMaximum)
         ASSERT_TRUE (f.processor.presetManager.loadMainPreset ("Vocal Cleaner").wasOk());
         setPlain (f.processor.parametersNA, "maximum_db", c.maximumChoice);
         setPlain (f.processor.parameters, "target_gain02", 0.0f);
-        runMessages (50);
+        settle (50);
         frame (editor);
 
         auto& band = *editor.getMainPanel().getCurvePanel().getButtonPanel().filterButtonPanels[2];
@@ -341,14 +350,14 @@ juce::Rectangle<int> scaled (juce::Rectangle<int> design, float scale)
     return design.toFloat().transformedBy (juce::AffineTransform::scale (scale)).getSmallestIntegerContainer();
 }
 
-TEST (PluginEditorPicture, BackgroundLogosAndGlobalControlsAtDesignSizeAndLarger)
+ORVANE_THREADED_TEST (PluginEditorPicture, BackgroundLogosAndGlobalControlsAtDesignSizeAndLarger)
 {
     for (const float scale : {1.0f, 1.4f})
     {
         EditorFixture f;
         auto& editor = f.open();
         editor.setBoundsConstrained ({0, 0, juce::roundToInt (1000 * scale), 700});
-        runMessages (200);
+        settle (200);
         const auto suffix = scale == 1.0f ? juce::String ("1000") : juce::String ("1400");
         const int w = editor.getWidth(), h = editor.getHeight();
         const auto plain = backgroundPicture ("background_png", w, h);
@@ -385,7 +394,7 @@ TEST (PluginEditorPicture, BackgroundLogosAndGlobalControlsAtDesignSizeAndLarger
 
         setPlain (f.processor.parametersNA, "selected_band_idx", 1.0f);
         editor.getMainPanel().getSideChainButton().triggerClick();
-        runMessages (200);
+        settle (200);
         const auto secondBand = paintComponent (editor);
         EXPECT_EQ (wheatIn (secondBand, firstButton), 0) << scale;
         EXPECT_GT (wheatIn (secondBand, secondButton), (38 + 23) * scale) << scale;
@@ -394,7 +403,7 @@ TEST (PluginEditorPicture, BackgroundLogosAndGlobalControlsAtDesignSizeAndLarger
         EXPECT_GT (meanDifference (secondBand, plain, collisionArea), 10.0) << "the collision switch shows";
 
         editor.getMainPanel().getSettingsButton().triggerClick();
-        runMessages (200);
+        settle (200);
         const auto settings = paintComponent (editor);
         savePng (settings, "editor_" + suffix + "_settings");
         EXPECT_GT (meanDifference (settings, noDynamic, tabRow), 4.0) << "the overlay covers the panel";

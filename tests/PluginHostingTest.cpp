@@ -1,5 +1,6 @@
 // Loads the built VST3 and LV2 bundles through JUCE's own hosting classes, the way a host would,
 // and checks what a host sees: name, buses, parameter count, and that a block of audio goes through.
+#include "ThreadedTest.h"
 #include <gtest/gtest.h>
 
 #include "AudioThreadProbe.h"
@@ -47,7 +48,7 @@ void checkWhatAHostSees (juce::AudioPluginInstance& plugin)
 }
 } // namespace
 
-TEST (PluginHosting, Vst3BundleLoadsAndProcesses)
+ORVANE_THREADED_TEST (PluginHosting, Vst3BundleLoadsAndProcesses)
 {
     auto hosted = orvane_test::loadBundle (orvane_test::BundleFormat::vst3);
     ASSERT_NE (hosted.plugin, nullptr);
@@ -56,7 +57,7 @@ TEST (PluginHosting, Vst3BundleLoadsAndProcesses)
     checkWhatAHostSees (*hosted.plugin);
 }
 
-TEST (PluginHosting, Lv2BundleLoadsAndProcesses)
+ORVANE_THREADED_TEST (PluginHosting, Lv2BundleLoadsAndProcesses)
 {
     auto hosted = orvane_test::loadBundle (orvane_test::BundleFormat::lv2);
     ASSERT_NE (hosted.plugin, nullptr);

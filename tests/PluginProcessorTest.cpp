@@ -15,7 +15,7 @@ using orvane_test::setPlain;
 void prepareStereo (PluginProcessor& p, double rate, int block)
 {
     orvane_test::prepareStereoWithSideChain (p, rate, block);
-    runMessages (50);
+    orvane_test::runMessagesPastPostedWork();
 }
 
 /** Feeds `input` (one channel, copied to both main and side-chain channels) through in blocks of `block`. */
@@ -112,10 +112,10 @@ TEST (PluginProcessor, ALatencyChangeIsReportedFromTheMessageThread)
     ASSERT_EQ (p.getLatencySamples(), 480 + 48);
     setPlain (p.parameters, "dyn_lookahead", 5.0f);
     EXPECT_EQ (p.getLatencySamples(), 480 + 48) << "nothing reported from inside the listener";
-    runMessages (100);
+    orvane_test::runMessagesUntil ([&] { return p.getLatencySamples() != 480 + 48; }, 20000);
     EXPECT_EQ (p.getLatencySamples(), 240 + 48);
     setPlain (p.parameters, "zero_latency", 1.0f);
-    runMessages (100);
+    orvane_test::runMessagesUntil ([&] { return p.getLatencySamples() != 240 + 48; }, 20000);
     EXPECT_EQ (p.getLatencySamples(), 240);
 }
 

@@ -2,6 +2,7 @@
 // VST3 and LV2 hosting, fifty times in a row, never waits on a time-out and never crashes. The bound only tells a
 // wait for an unanswered message thread (seconds) from ordinary work; the figures are reported, not judged.
 
+#include "ThreadedTest.h"
 #include <gtest/gtest.h>
 
 #include "HostedBundle.h"
@@ -19,7 +20,7 @@ class PluginUnload : public ::testing::TestWithParam<orvane_test::BundleFormat>
 };
 } // namespace
 
-TEST_P (PluginUnload, FiftyCreateAndDestroyCyclesNeverWait)
+ORVANE_THREADED_TEST_P (PluginUnload, FiftyCreateAndDestroyCyclesNeverWait)
 {
     using Clock = std::chrono::steady_clock;
     std::vector<double> createMs, destroyMs;

@@ -1,6 +1,7 @@
 // Validates the built VST3 and LV2 bundles the way a host (and a plugin validator) would: bus layouts,
 // parameters and their defaults, state round trips, odd block sizes and sample rates, parameter fuzzing
 // and the reported latency against the delay measured on an impulse.
+#include "ThreadedTest.h"
 #include <gtest/gtest.h>
 
 #include "HostedBundle.h"
@@ -164,7 +165,7 @@ protected:
 };
 } // namespace
 
-TEST_P (PluginValidation, AcceptsMatchingMonoAndStereoLayoutsWithAnySideChainAndRefusesMonoToStereo)
+ORVANE_THREADED_TEST_P (PluginValidation, AcceptsMatchingMonoAndStereoLayoutsWithAnySideChainAndRefusesMonoToStereo)
 {
     using Set = juce::AudioChannelSet;
     ASSERT_EQ (plugin().getBusCount (true), 2);
@@ -221,7 +222,7 @@ TEST_P (PluginValidation, AcceptsMatchingMonoAndStereoLayoutsWithAnySideChainAnd
     }
 }
 
-TEST_P (PluginValidation, ListsTheProcessorsParametersWithItsNamesAndDefaults)
+ORVANE_THREADED_TEST_P (PluginValidation, ListsTheProcessorsParametersWithItsNamesAndDefaults)
 {
     PluginProcessor direct;
     const auto& expected = direct.getParameters();
@@ -261,7 +262,7 @@ TEST_P (PluginValidation, ListsTheProcessorsParametersWithItsNamesAndDefaults)
     }
 }
 
-TEST_P (PluginValidation, RestoredStateGivesTheSameParametersAndTheSameOutput)
+ORVANE_THREADED_TEST_P (PluginValidation, RestoredStateGivesTheSameParametersAndTheSameOutput)
 {
     constexpr int kBlock = 512;
     plugin().enableAllBuses();
@@ -337,7 +338,7 @@ TEST_P (PluginValidation, RestoredStateGivesTheSameParametersAndTheSameOutput)
     restored.releaseResources();
 }
 
-TEST_P (PluginValidation, OddBlockSizesAndSampleRatesGiveFiniteOutput)
+ORVANE_THREADED_TEST_P (PluginValidation, OddBlockSizesAndSampleRatesGiveFiniteOutput)
 {
     struct Case
     {
@@ -373,7 +374,7 @@ TEST_P (PluginValidation, OddBlockSizesAndSampleRatesGiveFiniteOutput)
     }
 }
 
-TEST_P (PluginValidation, ParameterFuzzDuringProcessingGivesFiniteOutput)
+ORVANE_THREADED_TEST_P (PluginValidation, ParameterFuzzDuringProcessingGivesFiniteOutput)
 {
     constexpr int kMaxBlock = 512;
     plugin().enableAllBuses();
@@ -398,7 +399,7 @@ TEST_P (PluginValidation, ParameterFuzzDuringProcessingGivesFiniteOutput)
 // The plugin reports its latency inside prepareToPlay. An LV2 host reads it from the latency port, which the first
 // block writes; JUCE's VST3 host reads it before activating the plugin (which is when prepareToPlay runs) and then
 // takes the plugin's restart request from its message loop, without a block processed.
-TEST_P (PluginValidation, LatencyIsReportedRightAfterPrepare)
+ORVANE_THREADED_TEST_P (PluginValidation, LatencyIsReportedRightAfterPrepare)
 {
     struct Case
     {
@@ -425,7 +426,7 @@ TEST_P (PluginValidation, LatencyIsReportedRightAfterPrepare)
     }
 }
 
-TEST_P (PluginValidation, ReportedLatencyEqualsTheMeasuredImpulseDelay)
+ORVANE_THREADED_TEST_P (PluginValidation, ReportedLatencyEqualsTheMeasuredImpulseDelay)
 {
     // Default state: every band bypassed, so the output is the input delayed by the latency alone.
     struct Case

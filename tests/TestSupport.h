@@ -5,6 +5,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -118,5 +120,31 @@ bool runMessagesUntil (Predicate&& done, int timeoutMs = 5000)
         runMessages (10);
     }
     return true;
+}
+
+/** Runs the message loop until the work already posted to it has run, and the work that work posts in turn,
+    `depth` levels deep (or timeoutMs have passed; says whether it all ran). Posted messages run in order, so a
+    marker posted behind them runs after them. */
+inline bool runMessagesPastPostedWork (int depth = 3, int timeoutMs = 20000)
+{
+    for (int level = 0; level < depth; ++level)
+    {
+        auto ran = std::make_shared<std::atomic<bool>> (false);
+        juce::MessageManager::callAsync ([ran] { ran->store (true); });
+        if (!runMessagesUntil ([&] { return ran->load(); }, timeoutMs))
+            return false;
+    }
+    return true;
+}
+
+/** Runs the message loop until a one-shot timer started now for delayMs has fired (or timeoutMs have passed; says
+    whether it fired). Timers fire in the order they fall due, so every timer that falls due within delayMs from
+    now has had its turn by then, however late a loaded machine runs them. */
+inline bool runMessagesPastTimersDueWithin (int delayMs, int timeoutMs = 20000)
+{
+    // Shared, so a test that gives up early leaves the timer nothing dangling to write to.
+    auto fired = std::make_shared<std::atomic<bool>> (false);
+    juce::Timer::callAfterDelay (delayMs, [fired] { fired->store (true); });
+    return runMessagesUntil ([&] { return fired->load(); }, timeoutMs);
 }
 } // namespace orvane_test

@@ -1,6 +1,8 @@
+#include "ThreadedTest.h"
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <complex>
 #include <thread>
 
@@ -424,7 +426,7 @@ TEST (ControllerOutput, PhaseFlipAndOutputGainActOnTheWetSignal)
 // The automatic gain's switch may flip on another thread at any moment. A block decides once whether it runs whole
 // (nothing steps per sub-block) or keeps its input for the gain, so a whole block is never copied into the
 // sub-block-sized input buffer, which would grow it on the audio thread.
-TEST (ControllerOutput, AutomaticGainSwitchFlippingUnderRunningBlocksAllocatesNothing)
+ORVANE_THREADED_TEST (ControllerOutput, AutomaticGainSwitchFlippingUnderRunningBlocksAllocatesNothing)
 {
     if (!orvane_test::AudioThreadProbe::isAvailable())
         GTEST_SKIP() << "allocations are only counted with the C library's own functions";
@@ -642,24 +644,40 @@ TEST (ControllerState, ConstructionLoadsTheAttackAndReleaseTables)
     EXPECT_NEAR (static_cast<double> (tree.getChild (1).getChild (1).getChild (0)["val"]), 140.0, 1e-9);
 }
 
-// The solo is published in one store: a reader never sees one solo's band with another solo's kind.
-TEST (ControllerSolo, ReadersNeverSeeHalfAPublishedSolo)
+// A solo is published whole: while another thread switches between two solos as fast as it can, a reader sees
+// one or the other, never one solo's band with the other's kind or switch. The reader goes on until it has seen
+// the solo change many times, so the two threads really overlapped.
+ORVANE_THREADED_TEST (ControllerSolo, ReadersNeverSeeHalfAPublishedSolo)
 {
+    using Solo = kwp::Controller<double>::Solo;
+    const Solo first{true, 1, false}, second{false, 6, true};
+    const auto is = [] (const Solo& a, const Solo& b) { return a.on == b.on && a.band == b.band && a.side == b.side; };
+
     ControllerRig rig;
-    std::atomic<bool> stop { false };
-    std::thread writer ([&] {
-        for (int i = 0; !stop.load(); ++i)
-            rig.controller.setSolo (i % 2 == 0 ? kwp::Controller<double>::Solo { true, 1, false }
-                                               : kwp::Controller<double>::Solo { true, 6, true });
-    });
-    int mixed = 0;
-    for (int i = 0; i < 200000; ++i)
+    rig.controller.setSolo (first);
+    std::atomic<bool> stop{false};
+    std::thread writer (
+        [&]
+        {
+            for (int i = 0; !stop.load(); ++i)
+                rig.controller.setSolo (i % 2 == 0 ? second : first);
+        });
+    constexpr int kChanges = 20000;
+    int mixed = 0, changes = 0;
+    bool wasFirst = true;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+    while (changes < kChanges && std::chrono::steady_clock::now() < giveUp)
     {
         const auto solo = rig.controller.getSolo();
-        if (solo.on && ! ((solo.band == 1 && ! solo.side) || (solo.band == 6 && solo.side)))
+        const bool isFirst = is (solo, first);
+        if (!isFirst && !is (solo, second))
             ++mixed;
+        else if (isFirst != wasFirst)
+            ++changes;
+        wasFirst = isFirst;
     }
     stop = true;
     writer.join();
+    EXPECT_EQ (changes, kChanges) << "the reader saw the solo change while it was written";
     EXPECT_EQ (mixed, 0);
 }

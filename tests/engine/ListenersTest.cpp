@@ -10,6 +10,7 @@
 namespace
 {
 using orvane_test::runMessages;
+using orvane_test::runMessagesPastTimersDueWithin;
 using orvane_test::runMessagesUntil;
 using orvane_test::setPlain;
 
@@ -43,7 +44,7 @@ TEST (Listeners, FluxDrivesKneeThresholdOffsetAndRatio)
     EXPECT_NEAR (p.controller.ratios[3].load(), 7.2, 1e-4);
     EXPECT_TRUE (recorder.events.empty()) << "nothing is told from inside the flux callback";
 
-    runMessages (60);
+    runMessagesUntil ([&] { return recorder.events.size() >= 3; }, 20000);
     EXPECT_EQ (recorder.events, (std::vector<juce::String> {"begin", "value", "end"}));
     EXPECT_NEAR (plain (p.parameters, "knee_width03"), 0.18f, 1e-4f);
     EXPECT_NEAR (plain (p.parameters, "ratio03"), 7.2f, 1e-4f);
@@ -106,9 +107,9 @@ TEST (Listeners, ASecondSoloSwitchesTheFirstOff)
 {
     PluginProcessor p;
     setPlain (p.parameters, "solo02", 1.0f);
-    runMessages (60);
+    runMessagesPastTimersDueWithin (60);
     setPlain (p.parameters, "solo05", 1.0f);
-    runMessages (60);
+    runMessagesUntil ([&] { return plain (p.parameters, "solo02") == 0.0f; }, 20000);
     EXPECT_EQ (plain (p.parameters, "solo02"), 0.0f);
     EXPECT_EQ (plain (p.parameters, "solo05"), 1.0f);
     const auto solo = p.controller.getSolo();
@@ -143,7 +144,8 @@ TEST (Listeners, SwitchingAutomaticAttackOffRestoresTheManualTimeAtOnce)
     auto* attack = p.parameters.getParameter ("attack01");
     EXPECT_NEAR (attack->convertFrom0to1 (attack->getValue()), 42.0f, 0.05f);
     EXPECT_NEAR (p.controller.filters[1].getAttack(), 42.0, 0.05);
-    runMessages (150);
+    // Whatever the change set going on the message thread has had its turn.
+    runMessagesPastTimersDueWithin (150);
     EXPECT_NEAR (plain (p.parameters, "attack01"), 42.0f, 0.05f) << "the tree heard the restored time";
 }
 
@@ -163,7 +165,7 @@ TEST (Listeners, HostRestoreKeepsTheStoredManualTime)
     auto* attack = p.parameters.getParameter ("attack01");
     EXPECT_NEAR (attack->convertFrom0to1 (attack->getValue()), 42.0f, 0.05f);
     EXPECT_NEAR (p.controller.filters[1].getAttack(), 42.0, 0.05);
-    runMessages (150);
+    runMessagesPastTimersDueWithin (150);
     EXPECT_NEAR (plain (p.parameters, "attack01"), 42.0f, 0.05f);
     EXPECT_NEAR (p.controller.filters[1].getAttack(), 42.0, 0.05);
 }

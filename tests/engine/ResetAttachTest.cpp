@@ -2,6 +2,7 @@
 // message thread, as user edits the host hears; never in answer to a preset load or a host state restore.
 #include <gtest/gtest.h>
 
+#include "ThreadedTest.h"
 #include "PluginProcessor.h"
 #include "TestSupport.h"
 #include "state/PresetManager.h"
@@ -122,7 +123,7 @@ TEST (ResetAttach, SwitchingBypassOffActivatesTheBandInOneGesture)
 
 // Host automation arrives on the audio thread: the listener only takes note, the engine takes the band into use at
 // once, and the message thread's poll writes "active" later without being asked again.
-TEST (ResetAttach, AutomationFromAnotherThreadIsCarriedOutOnTheMessageThread)
+ORVANE_THREADED_TEST (ResetAttach, AutomationFromAnotherThreadIsCarriedOutOnTheMessageThread)
 {
     BandRig rig;
     rig.host.events.clear();

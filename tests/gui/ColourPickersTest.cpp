@@ -94,14 +94,13 @@ TEST (ColourSelector, ThePickerShowsTheOpaqueColourAndClosesWithTheSwatch)
     const auto fontSize = f.ui.fontSize;
     EXPECT_EQ (picker->getParentComponent()->getWidth(), juce::roundToInt (12.0f * fontSize));
     EXPECT_EQ (picker->getParentComponent()->getHeight(), juce::roundToInt (10.0f * fontSize));
-    orvane_test::runMessages (50);
+    orvane_test::runMessagesPastTimersDueWithin (50);
     EXPECT_EQ (swatch->colour.getARGB(), 0x40102030u) << "opening changes nothing";
 
     // The swatch goes while its call-out is open: the call-out closes and a later pick reaches nobody.
     swatch.reset();
     picker->setCurrentColour (juce::Colours::green);
-    orvane_test::runMessages (100);
-    EXPECT_EQ (box.getComponent(), nullptr);
+    EXPECT_TRUE (orvane_test::runMessagesUntil ([&] { return box.getComponent() == nullptr; }, 20000));
 }
 
 TEST (ColourOpacitySelector, OpacitySetsTheAlphaByte)

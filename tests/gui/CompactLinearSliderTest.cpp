@@ -346,8 +346,7 @@ TEST (CompactSliderDrawing, ThumbSitsUnderThePointerWholeAndInProportionAtEveryS
                                                   : CompactLinearSliderLookAndFeel::vertical,
                                      multilingual::kNoTooltip);
         const auto& strip = control.getSliderLookAndFeel().getFilmStrip();
-        if (!strip.isValid())
-            GTEST_SKIP() << "film strips not embedded in this build";
+        ASSERT_TRUE (strip.isValid()) << "the film strip is embedded";
         control.setBounds (0, 0, c.width, c.height);
         auto& inner = control.getSlider();
         inner.setRange (0.0, 1.0, 0.01);
@@ -432,8 +431,7 @@ TEST (CompactSliderDrawing, NarrowControlKeepsAUsableTrackAndWholeTexts)
     {
         CompactLinearSlider control (c.name, state.ui, CompactLinearSliderLookAndFeel::horizontal,
                                      multilingual::kNoTooltip);
-        if (!control.getSliderLookAndFeel().getFilmStrip().isValid())
-            GTEST_SKIP() << "film strips not embedded in this build";
+        ASSERT_TRUE (control.getSliderLookAndFeel().getFilmStrip().isValid()) << "the film strip is embedded";
         control.setBounds (0, 0, width, height);
         auto& inner = control.getSlider();
         inner.setRange (c.minimum, c.maximum, 0.01);
@@ -467,8 +465,7 @@ TEST (CompactSliderFilmStrip, EmbeddedThumbsFollowTheSharedLayout)
     for (int type = 0; type < 2; ++type)
     {
         const auto& strip = looks[type].getFilmStrip();
-        if (!strip.isValid())
-            GTEST_SKIP() << "film strips not embedded in this build";
+        ASSERT_TRUE (strip.isValid()) << "the film strip is embedded";
         const bool horizontal = type == 0;
         const int frameH = strip.getHeight() / 129;
         const auto argb = strip.convertedToFormat (juce::Image::ARGB);
@@ -495,8 +492,8 @@ TEST (CompactSliderFilmStrip, EmbeddedStripsHaveTheirLayout)
 {
     const CompactLinearSliderLookAndFeel hor (CompactLinearSliderLookAndFeel::horizontal);
     const CompactLinearSliderLookAndFeel ver (CompactLinearSliderLookAndFeel::vertical);
-    if (!hor.getFilmStrip().isValid() || !ver.getFilmStrip().isValid())
-        GTEST_SKIP() << "film strips not embedded in this build";
+    ASSERT_TRUE (hor.getFilmStrip().isValid()) << "the horizontal film strip is embedded";
+    ASSERT_TRUE (ver.getFilmStrip().isValid()) << "the vertical film strip is embedded";
 
     EXPECT_EQ (hor.getFilmStrip().getBounds(), juce::Rectangle<int> (0, 0, 482, 12642));
     EXPECT_EQ (ver.getFilmStrip().getBounds(), juce::Rectangle<int> (0, 0, 86, 71724));

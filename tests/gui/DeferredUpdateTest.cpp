@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "TestSupport.h"
+#include "ThreadedTest.h"
 #include "gui/DeferredUpdate.h"
 
 namespace kwgui
@@ -14,9 +15,19 @@ void requestFromAnotherThread (DeferredUpdate& u)
     std::thread ([&u] { u.request(); }).join();
 }
 
-constexpr int kAFewPolls = 4 * DeferredUpdate::kPollIntervalMs;
+constexpr int kGenerousMs = 20000;
 
-TEST (DeferredUpdate, RequestsCoalesceAndRunOnTheMessageThread)
+/** Runs the message loop until a poll has picked up a request made now from another thread: any request made
+    before has had its poll by then. */
+void runMessagesPastAPoll()
+{
+    bool ran = false;
+    DeferredUpdate marker ([&ran] { ran = true; });
+    requestFromAnotherThread (marker);
+    ASSERT_TRUE (orvane_test::runMessagesUntil ([&ran] { return ran; }, kGenerousMs)) << "the poll runs";
+}
+
+ORVANE_THREADED_TEST (DeferredUpdate, RequestsCoalesceAndRunOnTheMessageThread)
 {
     int runs = 0;
     bool onMessageThread = false;
@@ -31,22 +42,22 @@ TEST (DeferredUpdate, RequestsCoalesceAndRunOnTheMessageThread)
         requestFromAnotherThread (u);
     EXPECT_EQ (runs, 0) << "a request off the message thread only raises the flag";
     EXPECT_TRUE (u.isPending());
-    orvane_test::runMessages (kAFewPolls);
-    EXPECT_EQ (runs, 1);
+    ASSERT_TRUE (orvane_test::runMessagesUntil ([&] { return runs > 0; }, kGenerousMs));
+    runMessagesPastAPoll();
+    EXPECT_EQ (runs, 1) << "three requests, one run";
     EXPECT_TRUE (onMessageThread);
 
     u.request(); // on the message thread: asynchronous, not inside the caller
     EXPECT_EQ (runs, 1);
-    orvane_test::runMessages (5);
-    EXPECT_EQ (runs, 2);
+    EXPECT_TRUE (orvane_test::runMessagesUntil ([&] { return runs == 2; }, kGenerousMs));
 
     requestFromAnotherThread (u);
     u.cancel();
-    orvane_test::runMessages (kAFewPolls);
-    EXPECT_EQ (runs, 2);
+    runMessagesPastAPoll();
+    EXPECT_EQ (runs, 2) << "a cancelled request does not run";
 }
 
-TEST (DeferredUpdate, UpdatesMayCreateAndDestroyOthersWhileThePollRuns)
+ORVANE_THREADED_TEST (DeferredUpdate, UpdatesMayCreateAndDestroyOthersWhileThePollRuns)
 {
     // The first update to run destroys its neighbour and makes a new one, as a panel re-binding its controls
     // does; the poll must neither run the destroyed one nor lose the new one.
@@ -63,15 +74,15 @@ TEST (DeferredUpdate, UpdatesMayCreateAndDestroyOthersWhileThePollRuns)
 
     requestFromAnotherThread (*first);
     requestFromAnotherThread (*victim);
-    orvane_test::runMessages (kAFewPolls);
+    ASSERT_TRUE (orvane_test::runMessagesUntil ([&] { return firstRuns > 0; }, kGenerousMs));
+    runMessagesPastAPoll();
     EXPECT_EQ (firstRuns, 1);
     EXPECT_EQ (victimRuns, 0);
     ASSERT_NE (late, nullptr);
 
     requestFromAnotherThread (*late);
     first.reset();
-    orvane_test::runMessages (kAFewPolls);
-    EXPECT_EQ (lateRuns, 1);
+    EXPECT_TRUE (orvane_test::runMessagesUntil ([&] { return lateRuns == 1; }, kGenerousMs));
 }
 } // namespace
 } // namespace kwgui

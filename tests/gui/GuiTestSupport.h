@@ -47,15 +47,90 @@ inline juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<fl
                              now, position, now, clicks, false);
 }
 
+/** What of the real pointer has reached our windows: the last position they were told of and the releases so
+    far. A test that drives the pointer through the window system waits for its input to arrive here instead of
+    for a fixed time, which a loaded machine may overrun. Message thread. */
+class PointerArrivals final : public juce::MouseListener
+{
+public:
+    static PointerArrivals& get()
+    {
+        // Lives to the end of the run; the desktop, deleted first, needs no removal.
+        static PointerArrivals* arrivals = new PointerArrivals();
+        return *arrivals;
+    }
+
+    /** Whether pointer input at a screen point reaches one of our windows (one lies there and no modal one
+        blocks it): only then is there an arrival to wait for. */
+    static bool reachesOurWindow (juce::Point<int> screen)
+    {
+        auto* c = juce::Desktop::getInstance().findComponentAt (screen);
+        return c != nullptr && !c->isCurrentlyBlockedByAnotherModalComponent();
+    }
+
+    /** Runs the message loop until our windows were told of the pointer at `screen`, when they will be. */
+    void waitForPosition (juce::Point<int> screen, int timeoutMs = 10000)
+    {
+        if (reachesOurWindow (screen))
+            waitUntil ([&] { return last.getDistanceFrom (screen) <= 1; }, timeoutMs);
+    }
+
+    /** Runs the message loop until `count` presses (releases) have arrived since there were `before`, when they
+        will. */
+    void waitForPresses (int before, int count, juce::Point<int> screen, int timeoutMs = 10000)
+    {
+        if (reachesOurWindow (screen))
+            waitUntil ([&] { return presses >= before + count; }, timeoutMs);
+    }
+    void waitForReleases (int before, int count, juce::Point<int> screen, int timeoutMs = 10000)
+    {
+        if (reachesOurWindow (screen))
+            waitUntil ([&] { return releases >= before + count; }, timeoutMs);
+    }
+
+    juce::Point<int> last;
+    int presses = 0, releases = 0;
+
+private:
+    PointerArrivals() { juce::Desktop::getInstance().addGlobalMouseListener (this); }
+
+    template <typename Predicate>
+    static void waitUntil (Predicate done, int timeoutMs)
+    {
+        const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+        while (!done() && juce::Time::getMillisecondCounterHiRes() < end)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+
+    void mouseMove (const juce::MouseEvent& e) override { last = e.getScreenPosition(); }
+    void mouseEnter (const juce::MouseEvent& e) override { last = e.getScreenPosition(); }
+    void mouseDrag (const juce::MouseEvent& e) override { last = e.getScreenPosition(); }
+    void mouseDown (const juce::MouseEvent& e) override
+    {
+        last = e.getScreenPosition();
+        ++presses;
+    }
+    void mouseUp (const juce::MouseEvent& e) override
+    {
+        last = e.getScreenPosition();
+        ++releases;
+    }
+};
+
 /** Moves the display's real pointer to a screen position and clicks the left button there, as a user would
-    (xdotool on the display of hasDisplay). The click reaches the windows when the message loop runs next. */
+    (xdotool on the display of hasDisplay), and waits until the click has reached our window there, if one
+    takes it. */
 inline bool clickOnScreen (juce::Point<int> screenPosition)
 {
+    auto& arrivals = PointerArrivals::get();
+    const auto before = arrivals.releases;
     juce::ChildProcess xdotool;
     if (!xdotool.start (juce::StringArray{"xdotool", "mousemove", "--sync", juce::String (screenPosition.x),
                                           juce::String (screenPosition.y), "click", "1"}))
         return false;
-    return xdotool.waitForProcessToFinish (5000) && xdotool.getExitCode() == 0;
+    const bool ok = xdotool.waitForProcessToFinish (5000) && xdotool.getExitCode() == 0;
+    arrivals.waitForReleases (before, 1, screenPosition);
+    return ok;
 }
 
 /** A real window of the design size (1000 x 700 by default) at the top left of the display, with one content
@@ -98,11 +173,16 @@ struct OnScreenWindow
     bool movePointer (juce::Component& target, juce::Point<int> local)
     {
         const auto global = target.localPointToGlobal (local);
+        // xdotool's --sync waits for a movement, forever when the pointer is there already.
+        if (juce::Desktop::getMousePosition() == global)
+            return true;
+        PointerArrivals::get();
         juce::ChildProcess xdotool;
         if (!xdotool.start (juce::StringArray{"xdotool", "mousemove", "--sync", juce::String (global.x),
                                               juce::String (global.y)}))
             return false;
         const bool ok = xdotool.waitForProcessToFinish (5000) && xdotool.getExitCode() == 0;
+        PointerArrivals::get().waitForPosition (global);
         juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
         return ok;
     }

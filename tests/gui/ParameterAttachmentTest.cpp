@@ -4,6 +4,7 @@
 
 #include "GuiTestSupport.h"
 #include "TestSupport.h"
+#include "ThreadedTest.h"
 #include "gui/ButtonCusAttachment.h"
 #include "gui/ComboBoxAttachment.h"
 #include "gui/SliderAttachment.h"
@@ -66,7 +67,7 @@ TEST (ButtonCusAttachment, FollowsTheParameterSilentlyAndWritesClicksAsOneGestur
 
     // A user click on a button that is on turns it off and writes 0 as one complete gesture.
     button.triggerClick();
-    runMessages (50);
+    ASSERT_TRUE (orvane_test::runMessagesUntil ([&] { return clicks > 0; }, 20000)) << "the click arrives";
     EXPECT_FALSE (button.getToggleState());
     EXPECT_EQ (rig.flux.getValue(), 0.0f);
     EXPECT_EQ (rig.log.events, (std::vector<std::string>{"begin flux00", "value flux00", "end flux00"}));
@@ -89,7 +90,7 @@ TEST (ButtonCusAttachment, NotifyingVariantTellsTheButtonsListeners)
     EXPECT_TRUE (rig.log.events == std::vector<std::string>{"value bypass00"}) << "the setter writes nothing back";
 }
 
-TEST (ParameterAttachment, ChangesFromTheAudioThreadArriveOnTheMessageThreadWithinAPoll)
+ORVANE_THREADED_TEST (ParameterAttachment, ChangesFromTheAudioThreadArriveOnTheMessageThreadWithinAPoll)
 {
     Rig rig;
     juce::ToggleButton button;
@@ -108,7 +109,10 @@ TEST (ParameterAttachment, ChangesFromTheAudioThreadArriveOnTheMessageThreadWith
     EXPECT_DOUBLE_EQ (slider.getValue(), 1000.0);
     EXPECT_EQ (box.getSelectedItemIndex(), 0);
 
-    runMessages (3 * DeferredUpdate::kPollIntervalMs + 20);
+    // The poll brings them; a loaded machine may run it late.
+    EXPECT_TRUE (orvane_test::runMessagesUntil (
+        [&] { return !button.getToggleState() && slider.getValue() < 1000.0 && box.getSelectedItemIndex() == 3; },
+        20000));
     EXPECT_FALSE (button.getToggleState());
     EXPECT_NEAR (slider.getValue(), 250.0, 0.05);
     EXPECT_EQ (box.getSelectedItemIndex(), 3);

@@ -11,7 +11,11 @@ namespace
 using kwgui::PresetBox;
 using orvane_test::runMessages;
 
-constexpr int kMessageWaitMs = 50;
+/** Lets the bar's posted work (menu actions, loads and what they post) run. */
+void settle()
+{
+    ASSERT_TRUE (orvane_test::runMessagesPastPostedWork());
+}
 
 /** A real processor with a preset bar over a user preset folder of the test's own. The folder is set on the
     shared settings before the bar is built and restored afterwards. */
@@ -67,7 +71,7 @@ struct PresetBoxFixture : orvane_test::ProcessorUIFixture
         combo().setSelectedId (id);
         if (item->action != nullptr)
             juce::MessageManager::callAsync (item->action);
-        runMessages (kMessageWaitMs);
+        settle();
     }
 
     const juce::PopupMenu::Item* findItem (int id)
@@ -94,13 +98,13 @@ struct PresetBoxFixture : orvane_test::ProcessorUIFixture
     void stepNext()
     {
         bar->selectNext();
-        runMessages (kMessageWaitMs);
+        settle();
     }
 
     void stepPrevious()
     {
         bar->selectPrevious();
-        runMessages (kMessageWaitMs);
+        settle();
     }
 
     juce::SharedResourcePointer<ApplicationSettings> settings;
@@ -205,7 +209,7 @@ TEST (PresetBox, QuickStepsLoadOnlyTheLastTarget)
 
     bar.selectNext();
     bar.selectNext();
-    runMessages (kMessageWaitMs);
+    settle();
     EXPECT_EQ (bar.getComboBox().getText(), "2 band transient shaper");
     EXPECT_EQ (f.currentPresetName(), "2 band transient shaper");
     EXPECT_EQ (f.loads, 1);
@@ -345,7 +349,7 @@ TEST (PresetBox, LoadsRaiseTheLoadingFlagThroughout)
 
     const auto before = probe.changes;
     bar.selectNext();
-    runMessages (kMessageWaitMs);
+    settle();
     EXPECT_GT (probe.changes, before);
     EXPECT_EQ (probe.changesWhileLoading, probe.changes);
     EXPECT_FALSE (f.processor.filtersAttach.isPresetLoading.load());

@@ -10,6 +10,13 @@
 namespace
 {
 using orvane_test::runMessages;
+
+/** Lets the row's posted work and a few polls run, however late a loaded machine runs them. */
+void settle()
+{
+    ASSERT_TRUE (orvane_test::runMessagesPastPostedWork());
+    ASSERT_TRUE (orvane_test::runMessagesPastTimersDueWithin (3 * kwgui::DeferredUpdate::kPollIntervalMs));
+}
 using orvane_test::setPlain;
 
 /** The row at its design size on a real processor. */
@@ -40,7 +47,7 @@ TEST (BandButtonPanel, OnlyTheSelectedBandIsFramed)
     setPlain (rig.processor.parametersNA, "selected_band_idx", 3.0f);
     setPlain (rig.processor.parameters, "f_type03", 3.0f);
     setPlain (rig.processor.parameters, "bypass05", 0.0f);
-    runMessages (50);
+    settle();
     const auto picture = orvane_test::paintComponent (rig.row, rig.ui.colours[1]);
     orvane_test::savePng (picture, "band_selector");
 
@@ -61,7 +68,7 @@ TEST (BandButtonPanel, OnlyTheSelectedBandIsFramed)
 
     // The row repaints itself on a new selection: the frame moves to band 6.
     setPlain (rig.processor.parametersNA, "selected_band_idx", 6.0f);
-    runMessages (50);
+    settle();
     const auto moved = orvane_test::paintComponent (rig.row, rig.ui.colours[1]);
     EXPECT_EQ (wheatPixelsIn (moved, {141, 0, 40, 25}), 0);
     EXPECT_GT (wheatPixelsIn (moved, {282, 0, 40, 25}), 60);
@@ -108,7 +115,7 @@ TEST (BandButtonPanel, PressesSelectAndDoubleClicksToggleBypass)
     const auto click = orvane_test::mouseEventAt (six, {20.0f, 12.0f});
     six.mouseDown (click);
     six.mouseDoubleClick (click);
-    runMessages (50);
+    settle();
     EXPECT_EQ (rig.selected(), 6);
     EXPECT_EQ (bypass->getValue() >= 0.5f, !wasBypassed);
     EXPECT_EQ (log.events, (std::vector<std::string>{"begin bypass06", "value bypass06", "end bypass06"}));
@@ -133,7 +140,7 @@ TEST (BandButtonPanel, TypeIconIsInsetByTheBypassState)
     for (const auto& c : cases)
     {
         setPlain (rig.processor.parameters, "bypass02", c.bypassed ? 1.0f : 0.0f);
-        runMessages (50);
+        settle();
 
         // What the band button should show: its number picture with the icon drawn inside the inset area.
         auto expected = orvane_test::paintComponent (button.getButton());

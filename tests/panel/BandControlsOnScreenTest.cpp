@@ -71,7 +71,8 @@ TEST (BandControlsOnScreen, ClickADragAndADoubleClickReachTheRightBand)
 
     // A click on band 4's button selects band 3; the strip follows.
     s.click (s.row.getBandButton (3), {20, 12});
-    runMessages (150);
+    orvane_test::runMessagesUntil ([&] { return s.strip.getLeftPanel().getBand() == 3u && s.strip.getRightPanel().isVisible(); },
+                                   20000);
     EXPECT_EQ (s.strip.getLeftPanel().getBand(), 3u);
     EXPECT_TRUE (s.strip.getRightPanel().isVisible());
 
@@ -84,7 +85,7 @@ TEST (BandControlsOnScreen, ClickADragAndADoubleClickReachTheRightBand)
     for (int dy = 10; dy <= 100; dy += 10)
         s.mouse (knob, centre.translated (0, -dy), juce::ModifierKeys::leftButtonModifier);
     s.release (knob, centre.translated (0, -100));
-    runMessages (50);
+    orvane_test::runMessagesPastPostedWork();
     EXPECT_GT (s.bandPlain ("freq03"), before * 1.5f);
     ASSERT_GE (log.events.size(), 3u);
     EXPECT_EQ (log.events.front(), "begin freq03");
@@ -97,7 +98,8 @@ TEST (BandControlsOnScreen, ClickADragAndADoubleClickReachTheRightBand)
     const bool wasBypassed = s.bandPlain ("bypass05") >= 0.5f;
     s.click (six, {20, 12});
     s.click (six, {20, 12});
-    runMessages (150);
+    orvane_test::runMessagesUntil (
+        [&] { return s.strip.getLeftPanel().getBand() == 5u && (s.bandPlain ("bypass05") >= 0.5f) != wasBypassed; }, 20000);
     EXPECT_EQ (s.strip.getLeftPanel().getBand(), 5u);
     EXPECT_EQ (s.bandPlain ("bypass05") >= 0.5f, !wasBypassed);
 

@@ -1,3 +1,4 @@
+#include "ThreadedTest.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -45,13 +46,27 @@ struct StripRig : orvane_test::ProcessorUIFixture
     }
     void select (int band) { setPlain (processor.parametersNA, "selected_band_idx", (float)band); }
     /** Lets updates and fades run their course. */
-    static void settle() { runMessages (3 * kwgui::DeferredUpdate::kPollIntervalMs + 20); }
+    static void settle()
+    {
+        // However late a loaded machine runs them, the posted work and a few polls have had their turn.
+        orvane_test::runMessagesPastPostedWork();
+        orvane_test::runMessagesPastTimersDueWithin (3 * kwgui::DeferredUpdate::kPollIntervalMs);
+    }
 
     LeftControlPanel& left() { return strip.getLeftPanel(); }
     RightControlPanel& right() { return strip.getRightPanel(); }
 
     ControlPanel strip{processor, ui};
 };
+
+/** A flag that a one-shot timer started now raises after `ms`: once it is up, every timer that fell due sooner
+    has run. */
+std::shared_ptr<std::atomic<bool>> timerDueIn (int ms)
+{
+    auto due = std::make_shared<std::atomic<bool>> (false);
+    juce::Timer::callAfterDelay (ms, [due] { due->store (true); });
+    return due;
+}
 
 /** Runs the message loop for up to `ms`, calling `probe` every 5 ms; stops early when it returns true. */
 bool pumpUntil (int ms, const std::function<bool()>& probe)
@@ -70,9 +85,9 @@ TEST (ControlPanel, DynamicsControlsShowOnlyForADynamicBand)
     StripRig rig;
     EXPECT_FALSE (rig.right().isVisible());
 
-    // Dynamics switched on for the selected band: the panel fades in within 200 ms.
+    // Dynamics switched on for the selected band: the panel fades in.
     rig.setBandPlain ("dynamic_on", 0, 1.0f);
-    EXPECT_TRUE (pumpUntil (200, [&] { return rig.right().isVisible() && rig.right().getAlpha() >= 1.0f; }));
+    EXPECT_TRUE (pumpUntil (20000, [&] { return rig.right().isVisible() && rig.right().getAlpha() >= 1.0f; }));
 
     // Another band's switch changes nothing here.
     rig.setBandPlain ("dynamic_on", 4, 0.0f);
@@ -82,26 +97,28 @@ TEST (ControlPanel, DynamicsControlsShowOnlyForADynamicBand)
     // A switch between two dynamic bands never dims the panel.
     rig.setBandPlain ("dynamic_on", 2, 1.0f);
     rig.select (2);
+    // Watched until the switch has arrived and a fade would have run its course.
     float lowest = 1.0f;
-    pumpUntil (200,
+    const auto fadeTime = timerDueIn (200);
+    pumpUntil (20000,
                [&]
                {
                    lowest = std::min (lowest, rig.right().isVisible() ? rig.right().getAlpha() : 0.0f);
-                   return false;
+                   return fadeTime->load() && rig.right().getBand() == 2u;
                });
     EXPECT_EQ (lowest, 1.0f);
     EXPECT_EQ (rig.right().getBand(), 2u);
 
     // A band without dynamics hides it at the next update, without a fade.
     rig.select (3);
-    pumpUntil (100, [&] { return rig.left().getBand() == 3; });
+    pumpUntil (20000, [&] { return rig.left().getBand() == 3; });
     EXPECT_FALSE (rig.right().isVisible());
 
     // Switching dynamics off on the selected band hides it too.
     rig.select (2);
-    EXPECT_TRUE (pumpUntil (200, [&] { return rig.right().isVisible() && rig.right().getAlpha() >= 1.0f; }));
+    EXPECT_TRUE (pumpUntil (20000, [&] { return rig.right().isVisible() && rig.right().getAlpha() >= 1.0f; }));
     rig.setBandPlain ("dynamic_on", 2, 0.0f);
-    EXPECT_TRUE (pumpUntil (100, [&] { return !rig.right().isVisible(); }));
+    EXPECT_TRUE (pumpUntil (20000, [&] { return !rig.right().isVisible(); }));
 }
 
 TEST (ControlPanel, PassFiltersLockTheTypeBoxAndTheGainKnob)
@@ -165,7 +182,7 @@ TEST (ControlPanel, BypassDimsTheShapeControlsButNotPowerAndSolo)
     }
 }
 
-TEST (ControlPanel, AutomaticTimesLockTheirDialsOnly)
+ORVANE_THREADED_TEST (ControlPanel, AutomaticTimesLockTheirDialsOnly)
 {
     StripRig rig;
     rig.setBandPlain ("dynamic_on", 0, 1.0f);

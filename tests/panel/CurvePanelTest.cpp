@@ -1,6 +1,8 @@
+#include "ThreadedTest.h"
 #include "panel/CurvePanel.h"
 #include "panel/PanelTestSupport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -56,7 +58,9 @@ struct Display : ProcessorUIFixture
         juce::Image picture;
         for (int i = 0; i < frames; ++i)
         {
-            runMessages (2 * kwgui::DeferredUpdate::kPollIntervalMs);
+            // A poll and the posted work have run, however late a loaded machine runs them.
+            runMessagesPastPostedWork();
+            runMessagesPastTimersDueWithin (2 * kwgui::DeferredUpdate::kPollIntervalMs);
             picture = frame();
         }
         return picture;
@@ -78,7 +82,7 @@ std::vector<size_t> curveOrder (kwpanel::CurvePanel& panel)
 }
 } // namespace
 
-TEST (CurvePanel, LayersAreStackedForPaintingAndOnlyTheHandleLayerTakesTheMouse)
+ORVANE_THREADED_TEST (CurvePanel, LayersAreStackedForPaintingAndOnlyTheHandleLayerTakesTheMouse)
 {
     Display d;
     auto& p = *d.panel;
@@ -104,7 +108,7 @@ TEST (CurvePanel, LayersAreStackedForPaintingAndOnlyTheHandleLayerTakesTheMouse)
     EXPECT_FALSE (p.getSoloPanel().isVisible());
 }
 
-TEST (CurvePanel, FrameDriverActsOncePerRefreshPeriodAndRequestsOneRepaintPerPaintedFrame)
+ORVANE_THREADED_TEST (CurvePanel, FrameDriverActsOncePerRefreshPeriodAndRequestsOneRepaintPerPaintedFrame)
 {
     Display d;
     auto& p = *d.panel;
@@ -141,38 +145,56 @@ TEST (CurvePanel, FrameDriverActsOncePerRefreshPeriodAndRequestsOneRepaintPerPai
     EXPECT_TRUE (p.isRepaintPending());
 }
 
-TEST (CurvePanel, WorkerRunsOncePerPaintedFrameAndNeverWithoutPaint)
+ORVANE_THREADED_TEST (CurvePanel, WorkerRunsOncePerPaintedFrameAndNeverWithoutPaint)
 {
     Display d;
     d.useBand (0, 0, 1000.0f, 6.0f, stereo);
     auto& p = *d.panel;
 
+    // Control: a painted frame wakes the worker, which finishes its cycle within `reaction`. Each "nothing more"
+    // below is read after twenty times that (at least 50 ms): a cycle woken by mistake would show by then, on a
+    // loaded machine as on a quiet one.
+    const auto started = std::chrono::steady_clock::now();
+    d.frame();
+    ASSERT_EQ (p.getCycleCount(), 1u);
+    const auto reaction = std::chrono::steady_clock::now() - started;
+    const auto quiet = [&] { std::this_thread::sleep_for (std::max<std::chrono::steady_clock::duration> (
+                                 std::chrono::milliseconds (50), 20 * reaction)); };
+
     // Frames that are never painted (a hidden or closed display) compute nothing.
     for (int i = 0; i < 5; ++i)
-        p.repaintCallBack (1.0 + 0.02 * i);
-    std::this_thread::sleep_for (std::chrono::milliseconds (50));
-    EXPECT_EQ (p.getCycleCount(), 0u);
+        p.repaintCallBack (d.time += 0.02);
+    quiet();
+    EXPECT_EQ (p.getCycleCount(), 1u) << "the unpainted frames ran no cycle";
 
-    // One cycle for the painted frame; paints without a new request (other windows, part repaints) wake nothing.
+    // The paint that follows them starts exactly one cycle.
     paintComponent (p);
-    ASSERT_TRUE (d.waitForCycles (1));
+    ASSERT_TRUE (d.waitForCycles (2));
+    quiet();
+    EXPECT_EQ (p.getCycleCount(), 2u);
+
+    // Paints without a new request (other windows, part repaints) wake nothing.
     paintComponent (p);
     paintComponent (p);
-    std::this_thread::sleep_for (std::chrono::milliseconds (50));
-    EXPECT_EQ (p.getCycleCount(), 1u);
+    quiet();
+    EXPECT_EQ (p.getCycleCount(), 2u) << "paints without a request ran no cycle";
 
     d.frame();
     d.frame();
-    std::this_thread::sleep_for (std::chrono::milliseconds (50));
-    EXPECT_EQ (p.getCycleCount(), 3u);
+    d.frame();
+    quiet();
+    EXPECT_EQ (p.getCycleCount(), 5u) << "one cycle per painted frame";
 }
 
-TEST (CurvePanel, StopsItsWorkerBeforeItsLayersGoEvenWhileACycleRuns)
+ORVANE_THREADED_TEST (CurvePanel, StopsItsWorkerBeforeItsLayersGoEvenWhileACycleRuns)
 {
-    // The stop wakes the worker, so every destruction here overlaps a cycle of eight redesigned order-16 curves,
-    // sums and outlines; none of their layers may go before the cycle ends (the sanitizer builds see any that
-    // does), and the destructor returns.
-    for (int round = 0; round < 10; ++round)
+    // Destruction begins while the worker is inside a cycle of eight redesigned order-16 curves, sums and outlines
+    // (begun, not finished); none of their layers may go before the cycle ends (the sanitizer builds see any that
+    // does), and the destructor returns. Rounds go on until three destructions began mid-cycle (a loaded machine
+    // may finish a cycle before the destruction begins, so some rounds do not count).
+    constexpr int kMidCycleRounds = 3, kMaxRounds = 200;
+    int midCycle = 0;
+    for (int round = 0; round < kMaxRounds && midCycle < kMidCycleRounds; ++round)
     {
         Display d (round % 2 == 0);
         for (size_t b = 0; b < 8; ++b)
@@ -181,13 +203,26 @@ TEST (CurvePanel, StopsItsWorkerBeforeItsLayersGoEvenWhileACycleRuns)
             d.set (kwp::appendSuffix ("slope", b), 5.0f);
         }
         d.frame();
+
+        // The worker clears the analyzer's (the processor's, so it outlives the panel) ready flag first thing in a
+        // cycle, so the flag going down marks a cycle that has begun; the count not yet up, one not finished.
+        auto& ready = d.processor.controller.prePostAnalyzer.isPathReady;
+        ready.store (true);
+        const auto finished = d.panel->getCycleCount();
         d.panel->repaintCallBack (d.time + 0.02);
         paintComponent (*d.panel, juce::Colours::black, 2.0f);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+        while (ready.load() && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::yield();
+        ASSERT_FALSE (ready.load()) << "the painted frame began a cycle";
+        if (d.panel->getCycleCount() == finished)
+            ++midCycle;
         d.panel.reset();
     }
+    EXPECT_EQ (midCycle, kMidCycleRounds) << "destructions that began while a cycle ran";
 }
 
-TEST (CurvePanel, SumsFollowBypassStereoModeAndRangeInTheNextCycle)
+ORVANE_THREADED_TEST (CurvePanel, SumsFollowBypassStereoModeAndRangeInTheNextCycle)
 {
     Display d;
     d.set ("maximum_db", 1.0f); // 12 dB
@@ -223,7 +258,7 @@ TEST (CurvePanel, SumsFollowBypassStereoModeAndRangeInTheNextCycle)
     EXPECT_NEAR (d.panel->getSinglePanel (0).getShownCurve().getBounds().getY(), yOfDb (15.0, 30.0), 0.05f);
 }
 
-TEST (CurvePanel, DisplayParametersReachTheLayers)
+ORVANE_THREADED_TEST (CurvePanel, DisplayParametersReachTheLayers)
 {
     Display d;
     d.useBand (0, 0, 1000.0f, 6.0f, stereo);
@@ -252,7 +287,7 @@ TEST (CurvePanel, DisplayParametersReachTheLayers)
     EXPECT_EQ (band0.maximumDB.load(), 6.0f);
 }
 
-TEST (CurvePanel, FrameDriverShowsCurvesSideBarSoloAndCollisionByTheirState)
+ORVANE_THREADED_TEST (CurvePanel, FrameDriverShowsCurvesSideBarSoloAndCollisionByTheirState)
 {
     Display d;
     d.useBand (2, 0, 1000.0f, 3.0f, stereo);
@@ -292,7 +327,7 @@ TEST (CurvePanel, FrameDriverShowsCurvesSideBarSoloAndCollisionByTheirState)
     EXPECT_FALSE (d.panel->getSidePanel (2).isVisible());
 }
 
-TEST (CurvePanel, HoveredCurveComesToTheFrontAndTheSelectedKeepsItsPlace)
+ORVANE_THREADED_TEST (CurvePanel, HoveredCurveComesToTheFrontAndTheSelectedKeepsItsPlace)
 {
     Display d;
     const struct
@@ -313,7 +348,8 @@ TEST (CurvePanel, HoveredCurveComesToTheFrontAndTheSelectedKeepsItsPlace)
         for (size_t b = 8; b-- > 0;)
             d.panel->getSinglePanel (b).toFront (false);
         d.panel->getButtonPanel().sendActionMessage (c.message);
-        runMessages (40);
+        runMessagesPastPostedWork();
+        runMessagesPastTimersDueWithin (2 * kwgui::DeferredUpdate::kPollIntervalMs);
         EXPECT_EQ (curveOrder (*d.panel), c.bottomToTop) << c.message;
     }
 
@@ -330,7 +366,7 @@ class WholeDisplay : public ::testing::TestWithParam<bool>
 };
 } // namespace
 
-TEST_P (WholeDisplay, PictureShowsGridSpectrumBandsSumAndHandles)
+ORVANE_THREADED_TEST_P (WholeDisplay, PictureShowsGridSpectrumBandsSumAndHandles)
 {
     Display d (GetParam());
     d.set ("maximum_db", 1.0f); // 12 dB
@@ -429,7 +465,7 @@ struct LogRecorder final : juce::Logger
 // The worker allocates, so it must never be killed (it could die inside malloc and leave the host's allocator
 // locked): the panel's end waits for a cycle however long it takes. Here the cycle is held in band 1's curve
 // hand-over by a paint stalled on another thread for three seconds, longer than any stop limit would allow.
-TEST (CurvePanel, GoingAwayWaitsForAHeldCycleAndNeverKillsTheWorker)
+ORVANE_THREADED_TEST (CurvePanel, GoingAwayWaitsForAHeldCycleAndNeverKillsTheWorker)
 {
     LogRecorder log;
     Display d (false);

@@ -1,3 +1,4 @@
+#include "ThreadedTest.h"
 #include "PanelAudioThreadSupport.h"
 #include "panel/CurvePanel.h"
 #include "panel/FFTPanel.h"
@@ -8,7 +9,7 @@ using namespace orvane_test;
 // Host automation reaches the display's listeners inside the audio callback: with the band curves, the band
 // resets, the handle layer (with a lasso group armed for group edits), the handles, link switches and pop-ups
 // built, a host change must cost that thread nothing more than without them.
-TEST (DisplayOnTheAudioThread, HostChangesCostNothingMoreWithTheDisplayOpen)
+ORVANE_THREADED_TEST (DisplayOnTheAudioThread, HostChangesCostNothingMoreWithTheDisplayOpen)
 {
     if (!AudioThreadProbe::isAvailable())
         GTEST_SKIP() << "system calls are only counted with the C library's own functions";
@@ -51,7 +52,7 @@ TEST (DisplayOnTheAudioThread, HostChangesCostNothingMoreWithTheDisplayOpen)
 
 // The same with the whole display built: its own listeners (selection, range, analyzer floor, gain scale) and
 // every layer's.
-TEST (DisplayOnTheAudioThread, HostChangesCostNothingMoreWithTheWholeDisplayOpen)
+ORVANE_THREADED_TEST (DisplayOnTheAudioThread, HostChangesCostNothingMoreWithTheWholeDisplayOpen)
 {
     if (!AudioThreadProbe::isAvailable())
         GTEST_SKIP() << "system calls are only counted with the C library's own functions";

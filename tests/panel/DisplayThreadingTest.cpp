@@ -1,3 +1,4 @@
+#include "ThreadedTest.h"
 #include "panel/FFTPanel.h"
 #include "panel/PanelTestSupport.h"
 #include "panel/SinglePanel.h"
@@ -11,7 +12,7 @@ using namespace orvane_test;
 // and the message thread edits and paints, as in a session with the editor open. Run under ThreadSanitizer
 // (ORVANE_TSAN) this shows the data the worker shares with the others is exchanged safely; in the other builds
 // it checks that the panels end in the state the last writes describe.
-TEST (DisplayThreading, WorkerStepsRunAgainstAudioAutomationAndEditsAndEndConsistent)
+ORVANE_THREADED_TEST (DisplayThreading, WorkerStepsRunAgainstAudioAutomationAndEditsAndEndConsistent)
 {
     ProcessorUIFixture f;
     DisplayFilters filters;

@@ -23,7 +23,7 @@ struct OnScreenLayer
     void pointerTo (juce::Point<int> p)
     {
         ASSERT_TRUE (window.movePointer (h.layer, p));
-        runMessages (60);
+        runMessagesPastPostedWork();
     }
 
     /** A press and release of the left button where the pointer is. */
@@ -39,7 +39,7 @@ struct OnScreenLayer
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, juce::ModifierKeys(),
                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                                 now + 30);
-        runMessages (60);
+        runMessagesPastPostedWork();
     }
 
     HandleLayer h;
@@ -69,7 +69,7 @@ TEST (HandleLayerOnScreen, HoverShowsThePopUpAndTheBandAndLeavingFadesItOut)
     s.pointerTo ({20, 420});
     EXPECT_EQ (log.messages, juce::StringArray ("-1")) << "leaving sends -1 only";
     EXPECT_TRUE (popUp.isVisible()) << "not before the check";
-    runMessages (kwpanel::ButtonPanel::kPopUpCheckDelayMs + 150);
+    runMessagesPastTimersDueWithin (kwpanel::ButtonPanel::kPopUpCheckDelayMs + 150);
     EXPECT_FALSE (popUp.isVisible()) << "hidden once the pointer left handle and pop-up";
 }
 

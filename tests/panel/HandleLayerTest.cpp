@@ -1,3 +1,4 @@
+#include "ThreadedTest.h"
 #include "gui/EmbeddedImage.h"
 #include "panel/HandleLayerTestSupport.h"
 
@@ -183,7 +184,7 @@ TEST (HandleLayer, GroupEditsCarryTheSelectedBandsChangeFromTheSnapshot)
     }
 }
 
-TEST (HandleLayer, OnlyTheUsersOwnEditsMoveTheGroup)
+ORVANE_THREADED_TEST (HandleLayer, OnlyTheUsersOwnEditsMoveTheGroup)
 {
     HandleLayer h;
     h.setBand (1, 0, 1000.0f, 0.0f);
@@ -215,7 +216,7 @@ TEST (HandleLayer, OnlyTheUsersOwnEditsMoveTheGroup)
     EXPECT_TRUE (log.offMessageThread.empty());
 }
 
-TEST (HandleLayer, PresetLoadOrStateRestoreSetsEveryBandAsGivenAndEndsTheGroup)
+ORVANE_THREADED_TEST (HandleLayer, PresetLoadOrStateRestoreSetsEveryBandAsGivenAndEndsTheGroup)
 {
     using Values = std::map<juce::String, float>;
     const auto groupEditIDs = []
@@ -521,17 +522,31 @@ TEST (HandleLayer, LinkSwitchSitsBesideTheSideHandleOfTheSelectedDynamicBand)
 
 TEST (HandleLayer, TeardownWithAFadeAndACheckPendingIsSafe)
 {
-    auto h = std::make_unique<HandleLayer>();
-    h->setBand (0, 0, 1000.0f, 6.0f);
-    h->settle();
-    auto& popUp = h->band (0).buttonPopUp;
-    popUp.updateBounds (h->band (0).mainDragger.getButton());
-    popUp.setVisible (true); // fading in
-    h->layer.mouseEnter (mouseEventAt (h->layer, {5.0f, 5.0f}));
-    runMessages (kwpanel::ButtonPanel::kPopUpCheckDelayMs / 2);
-    h.reset();
-    runMessages (400); // the check and both fades would have run by now
-    SUCCEED();
+    // The same start twice. Kept, the layer's pending check fades the pop-up out: the check is really pending.
+    // Torn down while the pop-up still fades in and before the check, nothing of the layer may run afterwards
+    // (the sanitizer builds see any access to it).
+    for (const bool tearDown : {false, true})
+    {
+        SCOPED_TRACE (tearDown ? "torn down" : "kept");
+        auto h = std::make_unique<HandleLayer>();
+        h->setBand (0, 0, 1000.0f, 6.0f);
+        h->settle();
+        auto& popUp = h->band (0).buttonPopUp;
+        popUp.updateBounds (h->band (0).mainDragger.getButton());
+        popUp.setVisible (true);
+        EXPECT_LT (popUp.getAlpha(), 1.0f) << "fading in";
+        h->layer.mouseEnter (mouseEventAt (h->layer, {5.0f, 5.0f}));
+        if (tearDown)
+            h.reset();
+
+        ASSERT_TRUE (runMessagesPastTimersDueWithin (kwpanel::ButtonPanel::kPopUpCheckDelayMs +
+                                                     kwpanel::ButtonPanel::kPopUpFadeOutMs + 100))
+            << "the check and both fades have had their turn";
+        if (!tearDown)
+        {
+            EXPECT_FALSE (popUp.isVisible()) << "the check ran and faded the pop-up out";
+        }
+    }
 }
 
 TEST (HandleLayer, PictureShowsHandlesLabelsSideHandleAndPopUp)
@@ -548,7 +563,7 @@ TEST (HandleLayer, PictureShowsHandlesLabelsSideHandleAndPopUp)
     auto& band0 = h.band (0);
     band0.buttonPopUp.updateBounds (band0.mainDragger.getButton());
     band0.buttonPopUp.setVisible (true);
-    runMessages (200); // the fade-in ends
+    ASSERT_TRUE (runMessagesUntil ([&] { return band0.buttonPopUp.getAlpha() >= 1.0f; }, 20000)) << "the fade-in ends";
     ASSERT_TRUE (band0.targetDragger.isVisible());
     ASSERT_TRUE (band0.sideDragger.isVisible());
 

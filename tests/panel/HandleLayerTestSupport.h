@@ -64,7 +64,9 @@ struct HandleLayer : ProcessorUIFixture
     {
         for (int i = 0; i < frames; ++i)
         {
-            runMessages (2 * kwgui::DeferredUpdate::kPollIntervalMs);
+            // A poll and the posted work have run, however late a loaded machine runs them.
+            runMessagesPastPostedWork();
+            runMessagesPastTimersDueWithin (2 * kwgui::DeferredUpdate::kPollIntervalMs);
             frame();
         }
     }

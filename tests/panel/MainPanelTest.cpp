@@ -1,3 +1,4 @@
+#include "ThreadedTest.h"
 #include "EditorTestSupport.h"
 
 #include "parameters/NAParameters.h"
@@ -12,6 +13,14 @@ namespace
 {
 using orvane_test::EditorFixture;
 using orvane_test::runMessages;
+
+/** Lets the panel's posted work (clicks, restyles and what they post) and its timers due within `ms` run,
+    however late a loaded machine runs them. */
+void settle (int ms)
+{
+    ASSERT_TRUE (orvane_test::runMessagesPastPostedWork());
+    ASSERT_TRUE (orvane_test::runMessagesPastTimersDueWithin (ms));
+}
 using orvane_test::setPlain;
 
 float normalised (juce::AudioProcessorValueTreeState& tree, const char* id)
@@ -23,10 +32,10 @@ float normalised (juce::AudioProcessorValueTreeState& tree, const char* id)
 void click (juce::Button& button)
 {
     button.triggerClick();
-    runMessages (40);
+    settle (40);
 }
 
-TEST (MainPanel, SideChainSwitchBringsTheCollisionDisplayAndTheSideSpectrum)
+ORVANE_THREADED_TEST (MainPanel, SideChainSwitchBringsTheCollisionDisplayAndTheSideSpectrum)
 {
     EditorFixture f;
     auto& panel = f.open().getMainPanel();
@@ -34,7 +43,7 @@ TEST (MainPanel, SideChainSwitchBringsTheCollisionDisplayAndTheSideSpectrum)
     auto& collision = panel.getCollisionButton();
     auto& na = f.processor.parametersNA;
     auto& conflict = f.processor.controller.conflictAnalyzer;
-    runMessages (20);
+    settle (20);
     ASSERT_FALSE (sideChain.getToggleState());
     EXPECT_FALSE (collision.isVisible());
 
@@ -54,7 +63,7 @@ TEST (MainPanel, SideChainSwitchBringsTheCollisionDisplayAndTheSideSpectrum)
     EXPECT_FALSE (conflict.isON.load());
 }
 
-TEST (MainPanel, UsersCollisionChoiceSurvivesBandSelectionDisplaySettingsAndHover)
+ORVANE_THREADED_TEST (MainPanel, UsersCollisionChoiceSurvivesBandSelectionDisplaySettingsAndHover)
 {
     EditorFixture f;
     auto& editor = f.open();
@@ -71,12 +80,12 @@ TEST (MainPanel, UsersCollisionChoiceSurvivesBandSelectionDisplaySettingsAndHove
 
     // None of these is a side-chain change, so none may switch the collision display back on.
     setPlain (f.processor.parametersNA, "selected_band_idx", 2.0f);
-    runMessages (30);
+    settle (30);
     editor.getUIBase().refreshRateIdx = 4;
     editor.getUIBase().fftExtraTilt = 1.5f;
     editor.getUIBase().fftExtraSpeed = 0.5f;
     editor.getUIBase().saveToAPVTS();
-    runMessages (30);
+    settle (30);
     EXPECT_FALSE (collision.getToggleState());
     EXPECT_FALSE (conflict.isON.load());
     EXPECT_FLOAT_EQ (normalised (f.processor.parametersNA, "conflict_on"), 0.0f);
@@ -91,19 +100,19 @@ TEST (MainPanel, UsersCollisionChoiceSurvivesBandSelectionDisplaySettingsAndHove
     EXPECT_TRUE (collision.getToggleState());
 }
 
-TEST (MainPanel, CollisionSwitchFollowsItsParameter)
+ORVANE_THREADED_TEST (MainPanel, CollisionSwitchFollowsItsParameter)
 {
     EditorFixture f;
     auto& panel = f.open().getMainPanel();
     click (panel.getSideChainButton());
     setPlain (f.processor.parametersNA, "conflict_on", 0.0f);
-    runMessages (30);
+    settle (30);
     EXPECT_FALSE (panel.getCollisionButton().getToggleState());
     EXPECT_FALSE (f.processor.controller.conflictAnalyzer.isON.load());
     EXPECT_TRUE (panel.getCollisionButton().isVisible()) << "the side chain is still on";
 }
 
-TEST (MainPanel, ReopenedEditorKeepsTheStoredCollisionChoice)
+ORVANE_THREADED_TEST (MainPanel, ReopenedEditorKeepsTheStoredCollisionChoice)
 {
     EditorFixture f;
     {
@@ -113,13 +122,13 @@ TEST (MainPanel, ReopenedEditorKeepsTheStoredCollisionChoice)
         f.close();
     }
     auto& panel = f.open().getMainPanel();
-    runMessages (30);
+    settle (30);
     EXPECT_TRUE (panel.getCollisionButton().isVisible());
     EXPECT_FALSE (panel.getCollisionButton().getToggleState());
     EXPECT_FALSE (f.processor.controller.conflictAnalyzer.isON.load());
 }
 
-TEST (MainPanel, AnalyzerDecayFollowsTheRefreshRate)
+ORVANE_THREADED_TEST (MainPanel, AnalyzerDecayFollowsTheRefreshRate)
 {
     EditorFixture f;
     auto& editor = f.open();
@@ -129,7 +138,7 @@ TEST (MainPanel, AnalyzerDecayFollowsTheRefreshRate)
     editor.getUIBase().refreshRateIdx = 4;
     editor.getUIBase().fftExtraSpeed = 1.0f;
     editor.getUIBase().saveToAPVTS();
-    runMessages (30);
+    settle (30);
 
     const auto expected = std::pow (0.95, 23.4375 / 120.0);
     EXPECT_NEAR (expected, 0.9900318, 1e-7);
@@ -141,12 +150,12 @@ TEST (MainPanel, AnalyzerDecayFollowsTheRefreshRate)
     editor.getUIBase().refreshRateIdx = 2;
     editor.getUIBase().fftExtraSpeed = 0.5f;
     editor.getUIBase().saveToAPVTS();
-    runMessages (30);
+    settle (30);
     EXPECT_NEAR (controller.prePostAnalyzer.fftAnalyzer.getFrameDecayRate (1), std::pow (0.975, 23.4375 / 60.0),
                  1e-6);
 }
 
-TEST (MainPanel, InfoButtonSwitchesTooltipsAndStoresTheChoice)
+ORVANE_THREADED_TEST (MainPanel, InfoButtonSwitchesTooltipsAndStoresTheChoice)
 {
     EditorFixture f;
     juce::SharedResourcePointer<ApplicationSettings> settings;
@@ -162,11 +171,11 @@ TEST (MainPanel, InfoButtonSwitchesTooltipsAndStoresTheChoice)
 
     // A restyle for another setting keeps the button's choice; the settings' own switch takes over.
     setPlain (f.processor.state, "text_r", 100.0f);
-    runMessages (30);
+    settle (30);
     EXPECT_TRUE (panel.getTooltipWindow().isShowingTips);
     editor.getUIBase().isTooltipOn = !panel.getTooltipWindow().isShowingTips;
     editor.getUIBase().saveToAPVTS();
-    runMessages (30);
+    settle (30);
     EXPECT_EQ (panel.getTooltipWindow().isShowingTips, editor.getUIBase().isTooltipOn);
     EXPECT_EQ (panel.getInfoButton().getToggleState(), editor.getUIBase().isTooltipOn);
     settings->setTipOn (false);
@@ -238,7 +247,7 @@ TEST (MainPanel, TooltipSwitchShowsOneTruthOnTheInfoButtonAndTheSettingsPage)
     settings->setTipOn (false);
 }
 
-TEST (MainPanel, FontSizeFollowsTheDesignWidth)
+ORVANE_THREADED_TEST (MainPanel, FontSizeFollowsTheDesignWidth)
 {
     EditorFixture f;
     auto& editor = f.open();
@@ -252,7 +261,7 @@ namespace kwpanel
 {
 namespace
 {
-TEST (MainPanel, UnplacedControlsFollowTheirParametersWithoutTakingSpace)
+ORVANE_THREADED_TEST (MainPanel, UnplacedControlsFollowTheirParametersWithoutTakingSpace)
 {
     orvane_test::EditorFixture f;
     auto& panel = f.open().getMainPanel();
@@ -262,7 +271,7 @@ TEST (MainPanel, UnplacedControlsFollowTheirParametersWithoutTakingSpace)
     orvane_test::setPlain (p, "scale", -50.0f);
     orvane_test::setPlain (p, "phase_flip", 1.0f);
     orvane_test::setPlain (p, "filter_structure", 1.0f);
-    orvane_test::runMessages (50);
+    settle (50);
 
     EXPECT_DOUBLE_EQ (panel.getLookaheadSlider().getSlider().getValue(), 5.0);
     EXPECT_DOUBLE_EQ (panel.getRmsSlider().getSlider().getValue(), 30.0);
@@ -281,14 +290,14 @@ TEST (MainPanel, UnplacedControlsFollowTheirParametersWithoutTakingSpace)
     }
 }
 
-TEST (MainPanel, OlderDynamicsPanelFollowsTheSelectedBand)
+ORVANE_THREADED_TEST (MainPanel, OlderDynamicsPanelFollowsTheSelectedBand)
 {
     orvane_test::EditorFixture f;
     auto& panel = f.open().getMainPanel();
-    orvane_test::runMessages (30);
+    settle (30);
     EXPECT_EQ (panel.getOldRightControlPanel().getBand(), 0u);
     orvane_test::setPlain (f.processor.parametersNA, "selected_band_idx", 5.0f);
-    orvane_test::runMessages (50);
+    settle (50);
     EXPECT_EQ (panel.getOldRightControlPanel().getBand(), 5u);
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ThreadedTest.h"
 #include "PanelAudioThreadSupport.h"
 #include "panel/BandButtonPanel.h"
 #include "panel/ControlPanel.h"
@@ -29,7 +30,7 @@ protected:
     PluginProcessor& p = f.processor;
 };
 
-TEST_F (PanelsOnTheAudioThread, HostChangesCostNothingMoreWithTheBandControlsOpen)
+ORVANE_THREADED_TEST_F (PanelsOnTheAudioThread, HostChangesCostNothingMoreWithTheBandControlsOpen)
 {
     // Every parameter the strip, its halves, the pitch label, the band row and the older panel listen to or show.
     const std::vector<Change> changes{
@@ -67,7 +68,7 @@ TEST_F (PanelsOnTheAudioThread, HostChangesCostNothingMoreWithTheBandControlsOpe
     EXPECT_TRUE (strip.getLeftPanel().getBypassButton()->getToggleState());
 }
 
-TEST_F (PanelsOnTheAudioThread, HostChangesCostNothingMoreWithTheSideSoloAndSumLayersOpen)
+ORVANE_THREADED_TEST_F (PanelsOnTheAudioThread, HostChangesCostNothingMoreWithTheSideSoloAndSumLayersOpen)
 {
     // Every parameter the three layers listen to; a selection change also queues the left band's solo switch-off.
     const std::vector<Change> changes{

@@ -79,7 +79,7 @@ struct LabelRig
         editor.setText (text, false);
         pitch.textEditorTextChanged (editor);
         editor.keyPressed (juce::KeyPress (key));
-        orvane_test::runMessages (20); // the editor delivers Return and Escape as messages
+        orvane_test::runMessagesPastPostedWork(); // the editor delivers Return and Escape as messages
     }
 
     float freq() { return freqParameter.convertFrom0to1 (freqParameter.getValue()); }

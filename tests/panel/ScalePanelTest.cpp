@@ -1,3 +1,4 @@
+#include "ThreadedTest.h"
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -22,7 +23,7 @@ struct ScaleRig : orvane_test::ProcessorUIFixture
 
 using Labels = std::array<juce::String, 5>;
 
-TEST (ScalePanel, LabelsFollowBothRangesFromAnyThread)
+ORVANE_THREADED_TEST (ScalePanel, LabelsFollowBothRangesFromAnyThread)
 {
     ScaleRig rig;
     // The "Default" preset's choices: 12 dB and -72 dB.
@@ -65,7 +66,8 @@ TEST (ScalePanel, LabelsFollowBothRangesFromAnyThread)
     // Host automation delivered on the audio thread reaches the labels once the message thread runs.
     std::thread ([&] { setPlain (rig.processor.parametersNA, "maximum_db", 2.0f); }).join();
     std::thread ([&] { setPlain (rig.processor.parametersNA, "minimum_fft_db", 1.0f); }).join();
-    runMessages (80);
+    orvane_test::runMessagesUntil ([&] { return rig.scale.getMaximumDB() == 30.0f && rig.scale.getAnalyzerLabels()[0] == "-12"; },
+                                   20000);
     EXPECT_FLOAT_EQ (rig.scale.getMaximumDB(), 30.0f);
     EXPECT_EQ (rig.scale.getAnalyzerLabels(), (Labels{"-12", "-24", "-36", "-48", "-60"}));
 }

@@ -23,7 +23,7 @@ struct OverlayFixture : UIFixture
     void press (kwgui::ClickButton& button)
     {
         button.getButton().triggerClick();
-        orvane_test::runMessages (20);
+        orvane_test::runMessagesPastPostedWork();
     }
 
     /** Every state value, the interface state's fields as the tree holds them after a save. */
@@ -355,7 +355,14 @@ TEST (SettingsOverlayOnScreen, RealClicksSwitchTabsPickAColourSaveAndClose)
 
     // A click beside the call-out closes it; save stores the picked colour.
     ASSERT_TRUE (screen.click (overlay, {20, 300}));
-    orvane_test::runMessages (200);
+    const auto callOutOpen = [&]
+    {
+        for (auto* child : colourPage.getChildren())
+            if (dynamic_cast<juce::CallOutBox*> (child) != nullptr)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE (orvane_test::runMessagesUntil ([&] { return !callOutOpen(); }, 20000)) << "the call-out closed";
     ASSERT_TRUE (screen.click (overlay.getSaveButton()));
     EXPECT_EQ (f.ui.colours[8].getARGB(), tagRow.getColour().getARGB());
     EXPECT_FLOAT_EQ (f.tree.getRawParameterValue ("tag_r")->load(), tagRow.getColour().getRed());

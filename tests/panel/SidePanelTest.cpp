@@ -1,3 +1,4 @@
+#include "ThreadedTest.h"
 #include "panel/PanelTestSupport.h"
 #include "panel/SidePanel.h"
 
@@ -73,7 +74,7 @@ TEST (SidePanel, ShownOnlyForTheSelectedActiveDynamicBand)
     EXPECT_FALSE (self || children) << "the handle layer above takes every click";
 }
 
-TEST (SidePanel, BarWidthFollowsTheSideQOnTheFirstShownFrame)
+ORVANE_THREADED_TEST (SidePanel, BarWidthFollowsTheSideQOnTheFirstShownFrame)
 {
     SideRig rig;
     rig.side->updateFrame();

@@ -1,3 +1,4 @@
+#include "ThreadedTest.h"
 #include "panel/PanelTestSupport.h"
 #include "panel/SoloPanel.h"
 
@@ -76,7 +77,7 @@ std::vector<std::string> switchOffEvents (size_t band)
 }
 } // namespace
 
-TEST (SoloPanel, LeavingABandSwitchesItsSolosOffInTwoGestures)
+ORVANE_THREADED_TEST (SoloPanel, LeavingABandSwitchesItsSolosOffInTwoGestures)
 {
     // Band 1 is selected and soloed before the editor opens: the layer follows band 1, not band 0.
     SoloRig rig (1);
@@ -84,21 +85,24 @@ TEST (SoloPanel, LeavingABandSwitchesItsSolosOffInTwoGestures)
     GestureLog log (SoloRig::soloParameters (rig.processor.parameters));
 
     rig.set ("selected_band_idx", 2.0f);
-    runMessages (30);
+    runMessagesUntil ([&] { return log.events.size() >= switchOffEvents (1).size(); }, 20000);
+    runMessagesPastPostedWork();
     EXPECT_EQ (log.events, switchOffEvents (1)) << "two gestures, the side solo's although it was off already";
     EXPECT_EQ (rig.get ("solo01"), 0.0f);
     EXPECT_FALSE (rig.processor.controller.getSolo().on);
 
     log.events.clear();
     rig.set ("selected_band_idx", 2.0f);
-    runMessages (30);
+    // Whatever the change set going (posted work, the poll) has had its turn.
+    runMessagesPastPostedWork();
+    runMessagesPastTimersDueWithin (3 * kwgui::DeferredUpdate::kPollIntervalMs);
     EXPECT_TRUE (log.events.empty()) << "the same band again writes nothing";
 
     // A selection made on a host's thread (automation, a state restored there) only marks the band; the writes
     // happen on the message thread.
     onOtherThread ([&] { rig.set ("selected_band_idx", 6.0f); });
     EXPECT_TRUE (log.events.empty());
-    runMessages (3 * kwgui::DeferredUpdate::kPollIntervalMs + 20);
+    runMessagesUntil ([&] { return log.events.size() >= switchOffEvents (2).size(); }, 20000);
     EXPECT_EQ (log.events, switchOffEvents (2));
     EXPECT_TRUE (log.offMessageThread.empty());
     EXPECT_EQ (rig.solo->getSelectedBandIdx(), 6u);

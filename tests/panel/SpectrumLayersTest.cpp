@@ -1,3 +1,4 @@
+#include "ThreadedTest.h"
 #include "panel/ConflictGradient.h"
 #include "panel/ConflictPanel.h"
 #include "panel/FFTPanel.h"
@@ -106,7 +107,7 @@ TEST (ConflictPanel, ALoneCollisionGetsNoStopButItsNeighboursDo)
     }
 }
 
-TEST (ConflictPanel, ShownAndWokenOnlyWhileCollisionIsOn)
+ORVANE_THREADED_TEST (ConflictPanel, ShownAndWokenOnlyWhileCollisionIsOn)
 {
     ProcessorUIFixture f;
     auto& analyzer = f.processor.controller.conflictAnalyzer;

@@ -1,3 +1,4 @@
+#include "ThreadedTest.h"
 #include "state/ApplicationSettings.h"
 #include "state/Property.h"
 #include "parameters/SharedTables.h"
@@ -56,7 +57,7 @@ TEST (ApplicationSettings, HoldersShareOneObjectAndANewOneAfterTheLastIsGone)
     EXPECT_EQ (later->userSettings, nullptr);
 }
 
-TEST (ApplicationSettings, HoldersOnTwoThreadsGetTheSameObject)
+ORVANE_THREADED_TEST (ApplicationSettings, HoldersOnTwoThreadsGetTheSameObject)
 {
     std::unique_ptr<Settings> onOtherThread;
     std::thread worker ([&] { onOtherThread = std::make_unique<Settings>(); });

@@ -1,3 +1,4 @@
+#include "ThreadedTest.h"
 #include "dsp/analyzer/ConflictAnalyzer.h"
 #include "dsp/analyzer/PrePostFFTAnalyzer.h"
 #include "panel/ConflictGradient.h"
@@ -19,7 +20,7 @@ using kwdsp::analyzer::test::SineSource;
 using kwdsp::analyzer::test::waitFor;
 } // namespace
 
-TEST (AnalyzerThreading, AudioDisplayAndSettingsThreadsRunTogether)
+ORVANE_THREADED_TEST (AnalyzerThreading, AudioDisplayAndSettingsThreadsRunTogether)
 {
     kwdsp::analyzer::PrePostFFTAnalyzer<double> prePost (12);
     kwdsp::analyzer::ConflictAnalyzer<double> conflict (12);
@@ -90,7 +91,7 @@ TEST (AnalyzerThreading, AudioDisplayAndSettingsThreadsRunTogether)
     EXPECT_FALSE (conflict.isThreadRunning());
 }
 
-TEST (AnalyzerThreading, PreparingWhilePassesRunNeverTearsAPass)
+ORVANE_THREADED_TEST (AnalyzerThreading, PreparingWhilePassesRunNeverTearsAPass)
 {
     // Host preparation at a new rate while the display keeps waking the analyzer: the plan,
     // window and buffers change only between passes. The audio thread is stopped meanwhile.

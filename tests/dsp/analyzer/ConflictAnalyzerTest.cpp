@@ -1,3 +1,4 @@
+#include "ThreadedTest.h"
 #include "dsp/analyzer/ConflictAnalyzer.h"
 #include "panel/ConflictGradient.h"
 
@@ -60,7 +61,7 @@ TEST (ConflictAnalyzer, ConstructionDefaults)
     EXPECT_NEAR (analyzer.fftAnalyzer.getFrameDecayRate (1), std::pow (0.985, 23.4375 / 60.0), 1e-6);
 }
 
-TEST (ConflictAnalyzer, BothAtFullLevelShowTheClampedOpacity)
+ORVANE_THREADED_TEST (ConflictAnalyzer, BothAtFullLevelShowTheClampedOpacity)
 {
     ConflictRig rig;
     rig.analyzer.setConflictScale (3.6);
@@ -69,7 +70,7 @@ TEST (ConflictAnalyzer, BothAtFullLevelShowTheClampedOpacity)
     rig.expectAllShown (0.75f, 1e-6f, "x = 1, scale 3.6");
 }
 
-TEST (ConflictAnalyzer, HeldValueFadesByPointNinetyEightPerPass)
+ORVANE_THREADED_TEST (ConflictAnalyzer, HeldValueFadesByPointNinetyEightPerPass)
 {
     ConflictRig rig;
     rig.setLevels (10.0f, 10.0f);
@@ -83,7 +84,7 @@ TEST (ConflictAnalyzer, HeldValueFadesByPointNinetyEightPerPass)
     EXPECT_NEAR (rig.analyzer.getShownConflict (30), 0.2976f, 1e-4f);
 }
 
-TEST (ConflictAnalyzer, StrengthSetsTheThreshold)
+ORVANE_THREADED_TEST (ConflictAnalyzer, StrengthSetsTheThreshold)
 {
     // Threshold t = min(0, strength · (meanSide + meanPost)); x = (v − t) / (0.001 − t).
     struct Case
@@ -111,7 +112,7 @@ TEST (ConflictAnalyzer, StrengthSetsTheThreshold)
     EXPECT_NEAR (xFor (1.0, -10.0f), 10.0 / 20.001, 1e-6);
 }
 
-TEST (ConflictAnalyzer, OneSidedBandsShowNothingAndNeighboursBlend)
+ORVANE_THREADED_TEST (ConflictAnalyzer, OneSidedBandsShowNothingAndNeighboursBlend)
 {
     ConflictRig rig;
     rig.setLevels (10.0f, 10.0f);
@@ -129,7 +130,7 @@ TEST (ConflictAnalyzer, OneSidedBandsShowNothingAndNeighboursBlend)
     EXPECT_LT (rig.analyzer.getShownConflict (31), 0.2f);
 }
 
-TEST (ConflictAnalyzer, ScaleZeroHidesEverythingAndTheGradientIsTransparent)
+ORVANE_THREADED_TEST (ConflictAnalyzer, ScaleZeroHidesEverythingAndTheGradientIsTransparent)
 {
     ConflictRig rig;
     rig.analyzer.setConflictScale (0.0);
@@ -146,7 +147,7 @@ TEST (ConflictAnalyzer, ScaleZeroHidesEverythingAndTheGradientIsTransparent)
     EXPECT_EQ (gradient.getColour (1).getAlpha(), 0);
 }
 
-TEST (ConflictAnalyzer, GradientHasStopsAroundCollisions)
+ORVANE_THREADED_TEST (ConflictAnalyzer, GradientHasStopsAroundCollisions)
 {
     ConflictRig rig;
     rig.setLevels (-120.0f, -120.0f);
@@ -189,7 +190,7 @@ TEST (ConflictAnalyzer, GradientHasStopsAroundCollisions)
     EXPECT_EQ (gradient.getColour (int (inner.size() / 2 + 1)).getAlpha(), 191) << "0.75 of full opacity";
 }
 
-TEST (ConflictAnalyzer, SwitchingClearsHeldValues)
+ORVANE_THREADED_TEST (ConflictAnalyzer, SwitchingClearsHeldValues)
 {
     ConflictRig rig;
     rig.setLevels (10.0f, 10.0f);

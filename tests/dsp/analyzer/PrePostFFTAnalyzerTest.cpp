@@ -1,3 +1,4 @@
+#include "ThreadedTest.h"
 #include "dsp/analyzer/PrePostFFTAnalyzer.h"
 
 #include "AnalyzerTestSignals.h"
@@ -95,7 +96,7 @@ TEST (PrePostFFTAnalyzer, SwitchChangesRepublishAllStreamsAndRestartSmoothing)
         EXPECT_TRUE (reset.load());
 }
 
-TEST (PrePostFFTAnalyzer, NoPassBeforePrepareButThePathFlagIsSet)
+ORVANE_THREADED_TEST (PrePostFFTAnalyzer, NoPassBeforePrepareButThePathFlagIsSet)
 {
     PrePost analyzer (12);
     analyzer.setON (true);
@@ -110,7 +111,7 @@ TEST (PrePostFFTAnalyzer, NoPassBeforePrepareButThePathFlagIsSet)
     analyzer.handleAsyncUpdate();
 }
 
-TEST (PrePostFFTAnalyzer, EachWakeUpRunsAPassAndHidingStopsTheThread)
+ORVANE_THREADED_TEST (PrePostFFTAnalyzer, EachWakeUpRunsAPassAndHidingStopsTheThread)
 {
     PrePost analyzer (12);
     analyzer.fftAnalyzer.prepare (48000.0);
@@ -144,7 +145,7 @@ TEST (PrePostFFTAnalyzer, EachWakeUpRunsAPassAndHidingStopsTheThread)
     EXPECT_TRUE (analyzer.isThreadRunning());
 }
 
-TEST (PrePostFFTAnalyzer, DestroyingWhileTheThreadWaitsReturnsPromptly)
+ORVANE_THREADED_TEST (PrePostFFTAnalyzer, DestroyingWhileTheThreadWaitsReturnsPromptly)
 {
     auto analyzer = std::make_unique<PrePost> (12);
     analyzer->fftAnalyzer.prepare (48000.0);

@@ -1,3 +1,4 @@
+#include "ThreadedTest.h"
 #include "dsp/fft/FFTWEngine.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +78,7 @@ TEST (FFTWEngine, InPlaceTransformOfBinCentredCosine)
     }
 }
 
-TEST (FFTWEngine, PlansFromManyThreadsAtOnce)
+ORVANE_THREADED_TEST (FFTWEngine, PlansFromManyThreadsAtOnce)
 {
     // The planner is shared by every engine in the process; concurrent preparation must be safe.
     std::vector<std::thread> threads;
