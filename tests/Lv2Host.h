@@ -95,7 +95,8 @@ struct UridMap
     std::vector<std::string> uris;
 };
 
-/** One running instance: stereo in and side-chain, stereo out, the control sequences and the latency port. */
+/** One running instance: stereo in and side-chain, stereo out (each readable and writable by the caller), the
+    control sequences and the latency port. */
 class Lv2Instance
 {
 public:
@@ -143,10 +144,25 @@ public:
     /** The URID of a parameter's property, as the plugin declares it. */
     LV2_URID parameterUrid (const std::string& pluginUri, const std::string& id) { return urids ((pluginUri + ":" + id).c_str()); }
 
-    /** Queues a patch:Set for the next block. */
-    void set (LV2_URID property, float value) { pending.emplace_back (property, value); }
+    /** The atom types a host may send a value as. */
+    enum class ValueType
+    {
+        floatAtom,
+        intAtom,
+        boolAtom
+    };
 
-    /** Runs one block of silence, sending the queued messages; returns what the plugin reported, by URID. */
+    /** Queues a patch:Set for the next block, its value sent as the given atom type. */
+    void set (LV2_URID property, float value, ValueType type = ValueType::floatAtom) { pending.push_back ({ property, value, type }); }
+
+    /** The k-th audio input and output channel in port order, kMaxBlock samples each. Inputs stay as a caller
+        writes them (silence unless written); outputs hold the last block run. */
+    std::vector<float>& audioInput (size_t k) { return audio[audioInputs.at (k)]; }
+    const std::vector<float>& audioOutput (size_t k) const { return audio[audioOutputs.at (k)]; }
+    size_t numInputs() const noexcept { return audioInputs.size(); }
+    size_t numOutputs() const noexcept { return audioOutputs.size(); }
+
+    /** Runs one block of the inputs, sending the queued messages; returns what the plugin reported, by URID. */
     std::map<LV2_URID, float> run (uint32_t numSamples = kMaxBlock)
     {
         // Input: the queued patch:Set messages. Output: an empty sequence of full capacity.
@@ -155,7 +171,7 @@ public:
         lv2_atom_forge_set_buffer (&forge, reinterpret_cast<uint8_t*> (input.data()), kSequenceBytes);
         LV2_Atom_Forge_Frame sequenceFrame;
         lv2_atom_forge_sequence_head (&forge, &sequenceFrame, 0);
-        for (const auto& [property, value] : pending)
+        for (const auto& [property, value, type] : pending)
         {
             lv2_atom_forge_frame_time (&forge, 0);
             LV2_Atom_Forge_Frame objectFrame;
@@ -163,7 +179,12 @@ public:
             lv2_atom_forge_key (&forge, urids (LV2_PATCH__property));
             lv2_atom_forge_urid (&forge, property);
             lv2_atom_forge_key (&forge, urids (LV2_PATCH__value));
-            lv2_atom_forge_float (&forge, value);
+            if (type == ValueType::intAtom)
+                lv2_atom_forge_int (&forge, static_cast<int32_t> (value));
+            else if (type == ValueType::boolAtom)
+                lv2_atom_forge_bool (&forge, value >= 0.5f);
+            else
+                lv2_atom_forge_float (&forge, value);
             lv2_atom_forge_pop (&forge, &objectFrame);
         }
         lv2_atom_forge_pop (&forge, &sequenceFrame);
@@ -173,8 +194,8 @@ public:
         out->atom.type = urids (LV2_ATOM__Sequence);
         out->atom.size = kSequenceBytes - sizeof (LV2_Atom);
 
-        for (auto& channel : audio)
-            std::fill (channel.begin(), channel.end(), 0.0f);
+        for (const auto k : audioOutputs)
+            std::fill (audio[k].begin(), audio[k].end(), 0.0f);
         lilv_instance_run (instance, numSamples);
 
         std::map<LV2_URID, float> reported;
@@ -271,6 +292,7 @@ private:
             const bool isInput = lilv_port_is_a (plugin, port, inputClass);
             if (lilv_port_is_a (plugin, port, audioClass))
             {
+                (isInput ? audioInputs : audioOutputs).push_back (audio.size());
                 audio.emplace_back (kMaxBlock, 0.0f);
                 lilv_instance_connect_port (instance, i, audio.back().data());
             }
@@ -303,9 +325,16 @@ private:
 
     std::vector<uint64_t> input = std::vector<uint64_t> (kSequenceBytes / 8), output = std::vector<uint64_t> (kSequenceBytes / 8);
     std::vector<std::vector<float>> audio;
+    std::vector<size_t> audioInputs, audioOutputs; // indices into audio, in port order
     std::vector<float> controls;
     float latencyPort = -1.0f;
-    std::vector<std::pair<LV2_URID, float>> pending;
+    struct PendingSet
+    {
+        LV2_URID property;
+        float value;
+        ValueType type;
+    };
+    std::vector<PendingSet> pending;
 };
 } // namespace orvane_test
 
