@@ -470,7 +470,7 @@ TEST (PresetBox, ClosingTheBarDuringTheSaveDialogIsSafe)
 }
 
 /** The bar where the main panel puts it, in a real window of the design size: at (540, 33, 925, 57) under a
-    0.5 scale, its menu opening inside the window's content. */
+    0.5 scale. Outside an editor its menu opens as a window of its own. */
 struct OnScreenBar : orvane_test::OnScreenWindow
 {
     explicit OnScreenBar (PresetBox& bar)
@@ -486,6 +486,10 @@ struct OnScreenBar : orvane_test::OnScreenWindow
         for (auto* child : content.getChildren())
             if (child->getName() == "menu" && child->isVisible())
                 return child;
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* window = desktop.getComponent (i); window->getName() == "menu" && window->isVisible())
+                return window;
         return nullptr;
     }
 
