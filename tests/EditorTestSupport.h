@@ -35,22 +35,6 @@ struct LookAndFeelProbe final : public juce::Component
     int changes = 0;
 };
 
-/** Mean absolute difference per colour channel (0 to 255) of two images over an area. */
-inline double meanDifference (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
-{
-    double sum = 0.0;
-    int n = 0;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-        {
-            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-            sum += std::abs (p.getRed() - q.getRed()) + std::abs (p.getGreen() - q.getGreen()) +
-                   std::abs (p.getBlue() - q.getBlue());
-            n += 3;
-        }
-    return n > 0 ? sum / n : 0.0;
-}
-
 /** An embedded background picture drawn over a whole image of `width` x `height`, as the main panel draws it. */
 inline juce::Image backgroundPicture (const char* resourceName, int width, int height)
 {

@@ -31,22 +31,6 @@ inline int nearWhitePixels (const juce::Image& image, juce::Rectangle<int> area)
                         [] (juce::Colour c) { return c.getRed() > 235 && c.getGreen() > 235 && c.getBlue() > 235; });
 }
 
-/** Mean absolute difference per colour channel (0 to 255) of two images over an area. */
-inline double meanChange (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
-{
-    double sum = 0.0;
-    int n = 0;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-        {
-            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-            sum += std::abs (p.getRed() - q.getRed()) + std::abs (p.getGreen() - q.getGreen()) +
-                   std::abs (p.getBlue() - q.getBlue());
-            n += 3;
-        }
-    return n > 0 ? sum / n : 0.0;
-}
-
 /** Whether the open type menu shows only its items: its empty rows add no near-white pixel to what the editor
     showed there with the menu closed (the strip's own light strokes), and its items add only their icons' light
     strokes (a white block under them would add thousands). */

@@ -199,7 +199,7 @@ struct HostWindow
         {
             orvane_test::runMessages (200);
             const auto now = grab();
-            if (now.isValid() && orvane_test::menus::meanChange (before, now, area) >= orvane_test::menus::kMenuChange)
+            if (now.isValid() && orvane_test::meanDifference (before, now, area) >= orvane_test::menus::kMenuChange)
                 return now;
         }
         return {};

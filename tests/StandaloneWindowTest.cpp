@@ -202,7 +202,7 @@ public:
         {
             juce::Thread::sleep (200);
             const auto now = editorPart (grab());
-            if (now.isValid() && menus::meanChange (before, now, area) >= menus::kMenuChange)
+            if (now.isValid() && orvane_test::meanDifference (before, now, area) >= menus::kMenuChange)
                 return now;
         }
         return {};

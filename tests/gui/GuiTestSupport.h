@@ -271,4 +271,20 @@ inline juce::File savePng (const juce::Image& image, const juce::String& name)
     EXPECT_TRUE (out.openedOk() && png.writeImageToStream (image, out)) << file.getFullPathName();
     return file;
 }
+/** Mean absolute difference per colour channel (0 to 255) of two images over an area. */
+inline double meanDifference (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    double sum = 0.0;
+    int n = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            sum += std::abs (p.getRed() - q.getRed()) + std::abs (p.getGreen() - q.getGreen()) +
+                   std::abs (p.getBlue() - q.getBlue());
+            n += 3;
+        }
+    return n > 0 ? sum / n : 0.0;
+}
+
 } // namespace orvane_test

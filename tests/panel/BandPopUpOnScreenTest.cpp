@@ -6,17 +6,6 @@ using orvane_test::OnScreenEditor;
 using orvane_test::runMessages;
 using orvane_test::ScreenPointer;
 
-bool waitFor (const std::function<bool()>& condition, int timeoutMs)
-{
-    for (int waited = 0; waited < timeoutMs; waited += 10)
-    {
-        if (condition())
-            return true;
-        runMessages (10);
-    }
-    return condition();
-}
-
 juce::Point<int> centreOnScreen (juce::Component& c)
 {
     return c.localPointToGlobal (c.getLocalBounds().getCentre());
@@ -49,7 +38,7 @@ TEST (BandPopUpOnScreen, PresetLoadsWithThePointerAwayShowNoPopUp)
     const auto currentPreset = [&] { return juce::File (presets.currentPresetPath).getFileNameWithoutExtension(); };
     ASSERT_TRUE (presets.loadMainPreset ("Punchy Snare").wasOk());
     auto& band = *layer.filterButtonPanels[0];
-    ASSERT_TRUE (waitFor ([&] { return band.mainDragger.getButton().isShowing(); }, 5000));
+    ASSERT_TRUE (orvane_test::runMessagesUntil ([&] { return band.mainDragger.getButton().isShowing(); }, 5000));
     runMessages (300);
 
     // Positive control: coming from the preset bar, the pointer on band 0's handle shows its pop-up.
@@ -57,14 +46,14 @@ TEST (BandPopUpOnScreen, PresetLoadsWithThePointerAwayShowNoPopUp)
     ScreenPointer::moveTo (next);
     runMessages (300);
     ScreenPointer::moveTo (centreOnScreen (band.mainDragger.getButton()));
-    ASSERT_TRUE (waitFor ([&] { return band.buttonPopUp.isVisible(); }, 5000)) << "hovering shows the pop-up";
+    ASSERT_TRUE (orvane_test::runMessagesUntil ([&] { return band.buttonPopUp.isVisible(); }, 5000)) << "hovering shows the pop-up";
 
     for (int load = 0; load < 2; ++load)
     {
         const auto before = currentPreset();
         ScreenPointer::click (next);
-        ASSERT_TRUE (waitFor ([&] { return currentPreset() != before; }, 5000)) << load;
-        EXPECT_TRUE (waitFor ([&] { return shownPopUps (layer).isEmpty(); }, 5000))
+        ASSERT_TRUE (orvane_test::runMessagesUntil ([&] { return currentPreset() != before; }, 5000)) << load;
+        EXPECT_TRUE (orvane_test::runMessagesUntil ([&] { return shownPopUps (layer).isEmpty(); }, 5000))
             << "after loading " << currentPreset() << " with the pointer on the preset bar: "
             << shownPopUps (layer);
     }
@@ -74,7 +63,7 @@ TEST (BandPopUpOnScreen, PresetLoadsWithThePointerAwayShowNoPopUp)
     // And hovering still shows a pop-up afterwards: over the display first, as a pointer on its way comes.
     ScreenPointer::moveTo (panel.getCurvePanel().localPointToGlobal (juce::Point<int> (20, 420)));
     ScreenPointer::moveTo (centreOnScreen (band.mainDragger.getButton()));
-    EXPECT_TRUE (waitFor ([&] { return band.buttonPopUp.isVisible(); }, 5000))
+    EXPECT_TRUE (orvane_test::runMessagesUntil ([&] { return band.buttonPopUp.isVisible(); }, 5000))
         << currentPreset() << " " << band.isVisible() << " " << centreOnScreen (band.mainDragger.getButton()).toString();
 }
 } // namespace
