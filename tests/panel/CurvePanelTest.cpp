@@ -186,7 +186,9 @@ ORVANE_THREADED_TEST (CurvePanel, WorkerRunsOncePerPaintedFrameAndNeverWithoutPa
     EXPECT_EQ (p.getCycleCount(), 5u) << "one cycle per painted frame";
 }
 
-ORVANE_THREADED_TEST (CurvePanel, StopsItsWorkerBeforeItsLayersGoEvenWhileACycleRuns)
+// Not in the thread sanitizer's pass: there a cycle never stays open long enough for a destruction to begin inside
+// it, so the test could not show what it is for; the address sanitizer's pass runs it.
+TEST (CurvePanel, StopsItsWorkerBeforeItsLayersGoEvenWhileACycleRuns)
 {
     // Destruction begins while the worker is inside a cycle of eight redesigned order-16 curves, sums and outlines
     // (begun, not finished); none of their layers may go before the cycle ends (the sanitizer builds see any that
