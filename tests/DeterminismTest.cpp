@@ -98,6 +98,22 @@ std::vector<double> render (int pumpEvery, const std::vector<Automation>& change
 }
 } // namespace
 
+/** Expects a render to match the reference to 1e-12 at every sample, naming the first block of the worst one. */
+static void expectSameOutput (const std::vector<double>& other, const std::vector<double>& reference, int pumpEvery)
+{
+    ASSERT_EQ (other.size(), reference.size());
+    double worst = 0.0;
+    size_t at = 0;
+    for (size_t i = 0; i < other.size(); ++i)
+        if (const auto d = std::abs (other[i] - reference[i]); d > worst)
+        {
+            worst = d;
+            at = i;
+        }
+    EXPECT_LE (worst, 1.0e-12) << "message loop every " << pumpEvery << " blocks (0: never); worst at block "
+                               << at / (size_t) (2 * kBlock);
+}
+
 TEST (Determinism, OutputDoesNotDependOnWhenTheMessageThreadRuns)
 {
     const auto everyBlock = render (1);
@@ -108,18 +124,7 @@ TEST (Determinism, OutputDoesNotDependOnWhenTheMessageThreadRuns)
 
     for (const int pumpEvery : { 25, 0 })
     {
-        const auto other = render (pumpEvery);
-        ASSERT_EQ (other.size(), everyBlock.size());
-        double worst = 0.0;
-        size_t at = 0;
-        for (size_t i = 0; i < other.size(); ++i)
-            if (const auto d = std::abs (other[i] - everyBlock[i]); d > worst)
-            {
-                worst = d;
-                at = i;
-            }
-        EXPECT_LE (worst, 1.0e-12) << "message loop every " << pumpEvery << " blocks (0: never); worst at block "
-                                   << at / (size_t) (2 * kBlock);
+        expectSameOutput (render (pumpEvery), everyBlock, pumpEvery);
     }
 }
 
@@ -146,17 +151,6 @@ TEST (Determinism, ABandSwitchedOnByTheHostSoundsAtOnce)
 
     for (const int pumpEvery : { 7, 0 })
     {
-        const auto other = render (pumpEvery, bandSwitching(), false);
-        ASSERT_EQ (other.size(), everyBlock.size());
-        double worst = 0.0;
-        size_t at = 0;
-        for (size_t i = 0; i < other.size(); ++i)
-            if (const auto d = std::abs (other[i] - everyBlock[i]); d > worst)
-            {
-                worst = d;
-                at = i;
-            }
-        EXPECT_LE (worst, 1.0e-12) << "message loop every " << pumpEvery << " blocks (0: never); worst at block "
-                                   << at / (size_t) (2 * kBlock);
+        expectSameOutput (render (pumpEvery, bandSwitching(), false), everyBlock, pumpEvery);
     }
 }
