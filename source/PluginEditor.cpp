@@ -1,6 +1,7 @@
 #include "PluginEditor.h"
 
 #include "gui/EmbeddedFonts.h"
+#include "gui/QueuedWindowEvents.h"
 #include "gui/SystemLanguage.h"
 #include "parameters/StateParameters.h"
 
@@ -104,5 +105,7 @@ void PluginEditor::updateIsShowing()
 
 void PluginEditor::onDisplayFrame (double timeSeconds)
 {
+    // Input read off the connection by a query since the last frame is handled first, so this frame shows it.
+    kwgui::dispatchQueuedWindowEvents();
     mainPanel.onDisplayFrame (timeSeconds);
 }
