@@ -47,6 +47,10 @@ TEST (BandPopUpOnScreen, PresetLoadsWithThePointerAwayShowNoPopUp)
     runMessages (300);
     ScreenPointer::moveTo (centreOnScreen (band.mainDragger.getButton()));
     ASSERT_TRUE (orvane_test::runMessagesUntil ([&] { return band.buttonPopUp.isVisible(); }, 5000)) << "hovering shows the pop-up";
+    // The check that entering scheduled runs while the pointer is still on the handle and keeps the pop-up: from
+    // here on only leaving, or a load, can take it away.
+    ASSERT_TRUE (orvane_test::runMessagesPastTimersDueWithin (kwpanel::ButtonPanel::kPopUpCheckDelayMs + 50));
+    ASSERT_TRUE (band.buttonPopUp.isVisible());
 
     for (int load = 0; load < 2; ++load)
     {
