@@ -104,16 +104,11 @@ struct HostedRig
     long sample = 0;
 };
 
-/** The plugin's own state inside what JUCE's VST3 host stores ("IComponent", base64, then the wrapper's data). */
+/** The plugin's own state inside what JUCE's VST3 host stores, as the plugin reads it back. */
 juce::ValueTree vst3PluginState (juce::AudioPluginInstance& plugin)
 {
-    juce::MemoryBlock block;
-    plugin.getStateInformation (block);
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
-    if (xml == nullptr || xml->getChildByName ("IComponent") == nullptr)
-        return {};
-    juce::MemoryBlock component;
-    if (! component.fromBase64Encoding (xml->getChildByName ("IComponent")->getAllSubText()) || component.getSize() < 8)
+    const auto component = orvane_test::vst3ComponentState (plugin);
+    if (component.getSize() < 8)
         return {};
     const auto length = (int) juce::ByteOrder::littleEndianInt (static_cast<const char*> (component.getData()) + 4);
     return kwstate::HostState::read (component.getData(), juce::jmin ((int) component.getSize(), 8 + length + 1));

@@ -88,6 +88,20 @@ inline std::vector<juce::AudioProcessorParameter*> ownParameters (juce::AudioPlu
             own.push_back (p);
     return own;
 }
+
+/** The plug-in's own state inside what JUCE's VST3 host stores of it: the "IComponent" element of the host's XML,
+    base64. Empty when the host stored none. */
+inline juce::MemoryBlock vst3ComponentState (juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock hostState;
+    plugin.getStateInformation (hostState);
+    const auto wrapper = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    const auto* component = wrapper != nullptr ? wrapper->getChildByName ("IComponent") : nullptr;
+    juce::MemoryBlock own;
+    if (component == nullptr || ! own.fromBase64Encoding (component->getAllSubText()))
+        return {};
+    return own;
+}
 } // namespace orvane_test
 
 #endif

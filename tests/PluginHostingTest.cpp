@@ -143,14 +143,7 @@ juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin
 /** The plug-in's own state inside what the VST3 host keeps of it: its XML tree. */
 std::unique_ptr<juce::XmlElement> ownStateOf (juce::AudioPluginInstance& plugin)
 {
-    juce::MemoryBlock hostState;
-    plugin.getStateInformation (hostState);
-    const auto wrapper = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-    if (wrapper == nullptr || wrapper->getChildByName ("IComponent") == nullptr)
-        return {};
-    juce::MemoryBlock own;
-    if (!own.fromBase64Encoding (wrapper->getChildByName ("IComponent")->getAllSubText()))
-        return {};
+    const auto own = orvane_test::vst3ComponentState (plugin);
     return juce::AudioProcessor::getXmlFromBinary (own.getData(), (int) own.getSize());
 }
 
