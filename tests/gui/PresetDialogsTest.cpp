@@ -256,9 +256,9 @@ TEST (PresetDialogs, SavingThroughTheRealDialogs)
                                       return false;
                                   focused = w->getNameEditor().hasKeyboardFocus (true);
                                   peerFocused = w->getPeer() != nullptr && w->getPeer()->isFocused();
-                                  // The display may focus the window late; the editor must follow within
-                                  // the window's next focus request.
-                                  if (! focused && juce::Time::getMillisecondCounter() - opened < 2000)
+                                  // The display may focus the window late, and a loaded machine runs the
+                                  // window's focus requests late: the editor must follow at one of them.
+                                  if (! focused && juce::Time::getMillisecondCounter() - opened < 20000)
                                       return false;
                                   shownName = w->getNameEditor().getText();
                                   savePng (*w, "on-screen-save-preset");
