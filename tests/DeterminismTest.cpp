@@ -72,7 +72,7 @@ std::vector<double> render (int pumpEvery, const std::vector<Automation>& change
     else
     {
         orvane_test::prepareStereoWithSideChain (p, AudioThreadScenario::kRate, kBlock);
-        orvane_test::runMessages (50);
+        orvane_test::runMessagesPastPostedWork();
     }
     p.controller.isEditorOn.store (false);
 

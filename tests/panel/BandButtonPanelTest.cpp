@@ -9,7 +9,6 @@
 
 namespace
 {
-using orvane_test::runMessages;
 
 /** Lets the row's posted work and a few polls run, however late a loaded machine runs them. */
 void settle()
@@ -83,7 +82,7 @@ TEST (BandButtonPanel, NumbersReadAtTheDesignSizeInUseAndBypassed)
     {
         for (int band = 0; band < 8; ++band)
             setPlain (rig.processor.parameters, "bypass0" + juce::String (band), bypassed ? 1.0f : 0.0f);
-        runMessages (50);
+        settle();
         const auto picture = orvane_test::paintComponent (rig.row, rig.ui.colours[1]);
         orvane_test::savePng (picture, bypassed ? "band_selector_bypassed" : "band_selector_in_use");
 
