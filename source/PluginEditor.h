@@ -7,7 +7,7 @@
 
 #include "PluginProcessor.h"
 #include "gui/DefaultTypefaceScope.h"
-#include "gui/DeferredUpdate.h"
+#include "state/DeferredUpdate.h"
 #include "gui/UIBase.h"
 #include "panel/MainPanel.h"
 
@@ -78,7 +78,7 @@ private:
     juce::Value windowW, windowH;
     const juce::StringArray restyleIDs;
     // Any thread may flag it; a burst of setting changes restyles once.
-    kwgui::DeferredUpdate restyle{[this] { sendLookAndFeelChange(); }};
+    kwstate::DeferredUpdate restyle{[this] { sendLookAndFeelChange(); }};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)
 };

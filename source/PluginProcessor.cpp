@@ -42,11 +42,26 @@ PluginProcessor::PluginProcessor()
       filtersAttach (*this, parameters, parametersNA, controller, presetManager),
       soloAttach (*this, parameters, controller),
       choreAttach (*this, parameters, parametersNA, controller),
-      resetAttach (parameters, parametersNA, presetManager.isLoadInProgress, filtersAttach.isStateRestoring)
+      bandRules (parameters, parametersNA, presetManager.access)
 {
     applicationSettings->configureStorage();
+
+    // A load sets every value as stored: what was still to follow from the values before it is dropped. When it
+    // ends, the engine takes whatever it acted on that the load replaced without a write, and what other threads
+    // asked for meanwhile (host automation) is carried out on top.
+    auto& access = presetManager.access;
+    access.onLoadStarted = [this] {
+        bandRules.dropPending();
+        filtersAttach.cancelAnnouncements();
+    };
+    access.onLoadEnded = [this] {
+        filtersAttach.refreshEngine();
+        bandRules.carryOut();
+    };
+    presetManager.addPendingValues = [this] (juce::ValueTree& hostCopy, juce::ValueTree& naCopy) {
+        bandRules.addPendingTo (hostCopy, naCopy);
+    };
     presetManager.onPresetLoaded = [this] {
-        resetAttach.dropPending();
         controller.syncParaHelpersAfterPresetLoad();
         controller.requestJumpToTargets();
     };
@@ -66,6 +81,9 @@ PluginProcessor::~PluginProcessor()
     // our async updates; they must not run against members half destroyed.
     messageThreadParking.park();
     presetManager.onPresetLoaded = nullptr;
+    presetManager.addPendingValues = nullptr;
+    presetManager.access.onLoadStarted = nullptr;
+    presetManager.access.onLoadEnded = nullptr;
 }
 
 const juce::String PluginProcessor::getName() const
@@ -180,11 +198,11 @@ bool PluginProcessor::hasEditor() const
 
 void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    // The values the parameters hold now, including values the engine has set and the message thread has not yet
-    // announced to the trees.
-    kwstate::HostState::write (kwstate::TreeValues::completeCopyOf (parameters),
-                               kwstate::TreeValues::completeCopyOf (parametersNA), presetManager.currentPresetPath,
-                               destData);
+    // What plays now: the values the parameters hold, including values the engine has set and the message thread
+    // has not yet announced, and what the band rules will write; never a load half done.
+    const kwstate::StateAccess::ScopedLock lock (presetManager.access.getLock());
+    const auto [hostCopy, naCopy] = presetManager.snapshot();
+    kwstate::HostState::write (hostCopy, naCopy, presetManager.currentPresetPath, destData);
 }
 
 void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -193,13 +211,8 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (! root.isValid())
         return;
 
-    // Nothing is derived while the stored values come back: they stand exactly as they were saved, and what the
-    // band rules still had to do for the values before them is dropped.
-    filtersAttach.isStateRestoring.store (true);
-    const juce::ScopeGuard restored { [this] {
-        resetAttach.dropPending();
-        filtersAttach.isStateRestoring.store (false);
-    } };
+    // Nothing is derived while the stored values come back: they stand exactly as they were saved.
+    const kwstate::StateAccess::ScopedLoad load (presetManager.access);
 
     // A tree that is missing from the block keeps its current values instead of becoming invalid.
     const auto hostTree = root.getChildWithName (parameters.state.getType());

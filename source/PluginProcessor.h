@@ -3,10 +3,10 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "dsp/buffer/BusRouting.h"
+#include "engine/BandRules.h"
 #include "engine/ChoreAttach.h"
 #include "engine/Controller.h"
 #include "engine/FiltersAttach.h"
-#include "engine/ResetAttach.h"
 #include "engine/SoloAttach.h"
 #include "state/ApplicationSettings.h"
 #include "state/DummyProcessor.h"
@@ -68,7 +68,7 @@ public:
     kwp::FiltersAttach<double> filtersAttach;
     kwp::SoloAttach<double> soloAttach;
     kwp::ChoreAttach<double> choreAttach;
-    kwp::ResetAttach resetAttach;
+    kwp::BandRules bandRules;
 
 private:
     template <typename SampleType>

@@ -6,6 +6,7 @@
 #include "HostedBundle.h"
 #include "PluginProcessor.h"
 #include "TestSupport.h"
+#include "ThreadedTest.h"
 #include "gui/GuiTestSupport.h"
 #include "state/HostState.h"
 
@@ -137,6 +138,36 @@ TEST (HostedBandRules, HostAutomationAloneSwitchesABandOnAndOff)
         rig.set ("bypass03", 0.0f);
         EXPECT_NEAR (rig.gainAtProbeDb(), 12.0, 0.1) << formatName (format) << ": bypass off again";
     }
+}
+
+// A host that saves right after it switched a band on (hosts take a state after a gesture for their undo history)
+// gets the band back when it restores, however soon after the block it asks: the plug-in's own message thread runs
+// beside the host's and may not have come round yet. Each round a new instance is switched on by automation, plays
+// one block, is saved at once and restored into another new instance.
+ORVANE_THREADED_TEST (HostedBandRules, AStateSavedRightAfterAutomationRestoresTheBandThatPlayed)
+{
+    constexpr int kRounds = 50;
+    int silent = 0;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        juce::MemoryBlock saved;
+        {
+            HostedRig source (BundleFormat::vst3);
+            ASSERT_NE (source.hosted.plugin, nullptr);
+            source.set ("freq03", 1000.0f);
+            source.set ("gain03", 12.0f);
+            source.set ("bypass03", 0.0f);
+            source.render (1);
+            source.hosted.plugin->getStateInformation (saved);
+        }
+        HostedRig restored (BundleFormat::vst3);
+        ASSERT_NE (restored.hosted.plugin, nullptr);
+        restored.hosted.plugin->setStateInformation (saved.getData(), (int) saved.getSize());
+        const auto gain = restored.gainAtProbeDb();
+        EXPECT_NEAR (gain, 12.0, 0.1) << "round " << round;
+        silent += std::abs (gain) < 0.1 ? 1 : 0;
+    }
+    EXPECT_EQ (silent, 0) << "of " << kRounds << " rounds";
 }
 
 // The same session, once with the editor open in a window and once with none: host automation of band 3, a state

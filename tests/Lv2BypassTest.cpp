@@ -9,8 +9,11 @@
 #if ORVANE_HAS_PLUGIN_BUNDLES
 
 #include "Lv2Host.h"
+#include "ThreadedTest.h"
 
 #include <cmath>
+#include <map>
+#include <string>
 
 namespace
 {
@@ -101,6 +104,42 @@ TEST_P (Lv2Bypass, HostSetBypassTakesEffect)
     instance.set (bypass, 0.0f, type);
     EXPECT_NEAR (settledGainDb (instance, phase), kBoostDb, kToleranceDb)
         << "bypass off again sent as " << GetParam().name;
+}
+
+// An LV2 host that saves right after it switched a band on gets the band back when it restores, however soon
+// after the block it asks: the plug-in's own message thread runs beside the host's and may not have come round yet.
+// Each round a new instance is switched on by patch:Set, runs one block, is saved at once and restored into another
+// new instance.
+ORVANE_THREADED_TEST (Lv2State, AStateSavedRightAfterAutomationRestoresTheBandThatPlayed)
+{
+    Lv2World world (bundleFolder());
+    const auto* plugin = world.plugin (kUri);
+    ASSERT_NE (plugin, nullptr);
+
+    constexpr int kRounds = 50;
+    int silent = 0;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        std::map<std::string, std::string> saved;
+        {
+            Lv2Instance source (world, plugin, kSampleRate);
+            ASSERT_TRUE (source.isValid());
+            source.set (source.parameterUrid (kUri, "freq03"), static_cast<float> (kProbeHz));
+            source.set (source.parameterUrid (kUri, "gain03"), kBoostDb);
+            source.set (source.parameterUrid (kUri, "dynamic_on03"), 0.0f);
+            source.set (source.parameterUrid (kUri, "bypass03"), 0.0f);
+            source.run (kBlock);
+            saved = source.save();
+        }
+        Lv2Instance restored (world, plugin, kSampleRate);
+        ASSERT_TRUE (restored.isValid());
+        restored.restore (saved);
+        uint64_t phase = 0;
+        const auto gain = settledGainDb (restored, phase);
+        EXPECT_NEAR (gain, kBoostDb, kToleranceDb) << "round " << round;
+        silent += std::abs (gain) < kToleranceDb ? 1 : 0;
+    }
+    EXPECT_EQ (silent, 0) << "of " << kRounds << " rounds";
 }
 
 INSTANTIATE_TEST_SUITE_P (AtomTypes, Lv2Bypass,

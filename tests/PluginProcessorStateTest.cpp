@@ -14,6 +14,7 @@
 #include <vector>
 
 using orvane_test::runMessages;
+using orvane_test::runMessagesPastPostedWork;
 using orvane_test::setPlain;
 
 namespace
@@ -214,6 +215,9 @@ TEST (ProcessorState, EveryParameterAndTheOutputComeBack)
     setPlain (original.parameters, "side_chain", 0.0f);
     juce::MemoryBlock saved;
     original.getStateInformation (saved);
+    // The state already holds what the band rules make of these values (a band switched off and on again comes
+    // back clean, a pass filter loses its dynamics); the original catches up when its message thread comes round.
+    ASSERT_TRUE (runMessagesPastPostedWork());
 
     PluginProcessor restored;
     restored.setStateInformation (saved.getData(), (int) saved.getSize());

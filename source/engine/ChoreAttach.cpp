@@ -2,6 +2,7 @@
 
 #include "parameters/HostParameters.h"
 #include "parameters/NAParameters.h"
+#include "parameters/ParameterIndex.h"
 #include "parameters/ParameterScheme.h"
 #include "parameters/SharedTables.h"
 
@@ -72,7 +73,7 @@ void ChoreAttach<FloatType>::parameterChanged (const juce::String& id, float v)
     else if (id == "output_gain")
         c.outputGain.setGainLinear (v > kSilentGainDb ? std::pow (10.0, 0.05 * static_cast<double> (v)) : 0.0);
     else if (id == "filter_structure")
-        c.filterStructure.store (static_cast<int> (v));
+        c.filterStructure.store (parameterChoice (v, filterStructure::choices.size()));
     else if (id == "dyn_hq")
     {
         for (auto& filter : c.filters)
@@ -145,7 +146,8 @@ void ChoreAttach<FloatType>::switchSpectrum (size_t channel, int& state, float v
             analyzer.setSideON (isOn);
     };
 
-    const auto k = static_cast<int> (v);
+    // The three spectrum switches share their choices: OFF, ON and FRZ.
+    const auto k = parameterChoice (v, kwstate::fftPreON::choices.size());
     if (k == 0)
         setRequest (false);
     else

@@ -1,6 +1,7 @@
 #include "engine/FiltersAttach.h"
 
 #include "parameters/HostParameters.h"
+#include "parameters/ParameterIndex.h"
 #include "parameters/ParameterScheme.h"
 
 #include <cmath>
@@ -93,12 +94,12 @@ FiltersAttach<FloatType>::FiltersAttach (juce::AudioProcessor&, juce::AudioProce
         watch.watch (parametersNARef.getParameter ("active" + suffix));
     }
 
-    // The engine starts from what the parameters hold (their defaults while the processor is built).
-    const auto wasLoading = isPresetLoading.exchange (true);
-    for (size_t b = 0; b < kBands; ++b)
-        for (size_t j = 0; j <= kStems; ++j)
-            watch.refresh (tagOf (b, j));
-    isPresetLoading.store (wasLoading);
+    // The engine starts from what the parameters hold (their defaults while the processor is built), as a load
+    // would set them: nothing derived.
+    {
+        const kwstate::StateAccess::ScopedLoad load (presetManagerRef.access);
+        refreshEngine();
+    }
 
     startTimer (Controller<FloatType>::kHandOverIntervalMs);
 }
@@ -156,17 +157,28 @@ void FiltersAttach<FloatType>::parameterChanged (const juce::String& parameterID
             c.isBypass[b].store (on);
             c.toUpdateBypass.store (true);
             // A band switched on is in use from this block on; its NA "active" follows on the message thread
-            // (ResetAttach) and then changes nothing here. A load keeps the stored "active".
-            if (! on && ! isLoading() && ! isPresetLoading.load())
+            // (BandRules) and then changes nothing here. A load keeps the stored "active".
+            if (! on && ! isLoading())
+            {
                 setActive (b, true);
+                watch.noteApplied (tagOf (b, kStems), 1.0f);
+            }
             break;
         case Stem::fType:
         {
-            const auto t = static_cast<kwdsp::filter::FilterType> (static_cast<int> (v));
+            using kwdsp::filter::FilterType;
+            const auto t = static_cast<FilterType> (parameterChoice (v, fType::choices.size()));
             c.bFilters[b].setFilterType (t);
             main.setFilterType (t);
             c.tFilters[b].setFilterType (t);
             c.idealFilters[b].setFilterType (t);
+            // A pass filter has no gain for the dynamics to move: they stop from this block on, and "dynamic_on"
+            // follows on the message thread (BandRules). A load keeps the stored "dynamic_on".
+            if ((t == FilterType::lowPass || t == FilterType::highPass) && ! isLoading())
+            {
+                c.setDynamicON (false, b);
+                watch.noteApplied (tagOf (b, stemIndexOf ("dynamic_on")), 0.0f);
+            }
             linkCheck (b);
             flagGainChange();
             break;
@@ -215,7 +227,7 @@ void FiltersAttach<FloatType>::parameterChanged (const juce::String& parameterID
             handleQThreshold (b, v);
             break;
         case Stem::lrType:
-            c.lrTypes[b].store (static_cast<int> (v));
+            c.lrTypes[b].store (parameterChoice (v, lrType::choices.size()));
             c.toUpdateLRs.store (true);
             break;
         case Stem::dynamicOn:
@@ -318,7 +330,24 @@ void FiltersAttach<FloatType>::setRatio (size_t b, double v)
 template <typename FloatType>
 bool FiltersAttach<FloatType>::isLoading() const noexcept
 {
-    return presetManagerRef.isLoadInProgress.load() || isStateRestoring.load();
+    return presetManagerRef.access.isThisThreadLoading();
+}
+
+template <typename FloatType>
+void FiltersAttach<FloatType>::refreshEngine()
+{
+    for (size_t b = 0; b < kBands; ++b)
+        for (size_t j = 0; j <= kStems; ++j)
+            watch.refresh (tagOf (b, j));
+}
+
+template <typename FloatType>
+void FiltersAttach<FloatType>::cancelAnnouncements() noexcept
+{
+    for (auto* updaters : { &kneeUpdaters, &thresholdDeltaUpdaters, &ratioUpdaters, &sideFreqUpdaters, &sideQUpdaters })
+        for (auto& updater : *updaters)
+            if (updater != nullptr)
+                updater->cancel();
 }
 
 template <typename FloatType>
@@ -379,7 +408,7 @@ void FiltersAttach<FloatType>::handleAutoTime (size_t b, bool isAttack, float v)
     else if (wasAuto)
     {
         auto* timeParameter = isAttack ? bandParameters[b].attack : bandParameters[b].release;
-        if (isLoading() || isPresetLoading.load())
+        if (isLoading())
         {
             // The loaded time parameter is the manual time now; it may have arrived while automatic mode was on.
             if (timeParameter != nullptr && isAttack)

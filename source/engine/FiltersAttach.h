@@ -19,14 +19,15 @@ namespace kwp
     filters' atomics and raises the flags the audio thread takes at its next block. It also scales band gains by
     "scale", maps "flux" and "Q" through the curve tables, keeps linked side-chain filters matched to their band,
     applies the automatic attack/release regions and restores the manual times when automatic mode is switched
-    off. A band whose bypass is switched off is in use for the engine from that moment, before its NA "active"
-    follows on the message thread (ResetAttach); a load keeps the stored "active".
+    off. A band whose bypass is switched off is in use for the engine from that moment, and a band turned into a
+    pass filter loses its dynamics, before their parameters follow on the message thread (BandRules); a load keeps
+    the stored values.
 
     Values derived from another parameter ("flux" gives "knee_width", "thresholdDelta" and "ratio"; the band filter
     gives a linked "side_freq" and "side_Q"; switching automatic times off gives "attack"/"release") reach the
     engine and their parameters at once, so the output never depends on when the message thread runs; the host
-    hears of them in change gestures from this object's timer. While a state or preset load runs, nothing is
-    derived: the loaded values stand as stored.
+    hears of them in change gestures from this object's timer. Nothing is derived from a load's own writes (those of
+    the thread running it): the loaded values stand as stored.
 
     parameterChanged may run on any thread (automation or message thread): it only stores atomics (no lock, no
     message, no allocation).
@@ -69,11 +70,13 @@ public:
         thread; the timer calls it every Controller::kHandOverIntervalMs. */
     void handOver();
 
-    /** Set by the preset selector around a preset load; read on any thread. */
-    std::atomic<bool> isPresetLoading { false };
+    /** Gives the engine every band parameter's value where it differs from what the engine has: after a load, where
+        the engine may have acted on a change (a band switched on) that the load then replaced without a write of
+        its own. Not the audio thread. */
+    void refreshEngine();
 
-    /** Set by the processor while it restores a host state; read on any thread. */
-    std::atomic<bool> isStateRestoring { false };
+    /** Forgets the announcements of derived values not made yet: a load is about to set every value. Any thread. */
+    void cancelAnnouncements() noexcept;
 
     // Curve tables copied at construction, read-only afterwards (any thread).
     std::array<float, GridCache::kTableSize> kneeTable {}, threshTable {}, ratioTable {}, qTable {};

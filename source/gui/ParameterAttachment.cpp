@@ -89,7 +89,7 @@ void ParameterAttachment::parameterChanged (const juce::String&, float newPlainV
 void ParameterAttachment::take (float plainValue)
 {
     lastValue.store (plainValue);
-    if (DeferredUpdate::isMessageThread())
+    if (kwstate::DeferredUpdate::isMessageThread())
     {
         update.cancel();
         deliver();

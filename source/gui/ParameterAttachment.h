@@ -5,7 +5,7 @@
 #include <atomic>
 #include <functional>
 
-#include "gui/DeferredUpdate.h"
+#include "state/DeferredUpdate.h"
 
 namespace kwgui
 {
@@ -64,7 +64,7 @@ private:
     // Any thread: the last plain value the parameter reported.
     std::atomic<float> lastValue{0.0f};
 
-    DeferredUpdate update{[this] { deliver(); }};
+    kwstate::DeferredUpdate update{[this] { deliver(); }};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParameterAttachment)
 };

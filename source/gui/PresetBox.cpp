@@ -40,8 +40,8 @@ juce::StringArray naturallySortedPaths (const juce::Array<juce::File>& files)
 }
 } // namespace
 
-PresetBox::PresetBox (std::atomic<bool>& presetLoadingFlag, kwstate::PresetManager& manager, UIBase& uiBase)
-    : isPresetLoading (presetLoadingFlag), presetManager (manager), box ({}, uiBase, multilingual::kNoTooltip),
+PresetBox::PresetBox (kwstate::PresetManager& manager, UIBase& uiBase)
+    : presetManager (manager), box ({}, uiBase, multilingual::kNoTooltip),
       presetFolder (settings->presetDirectory)
 {
     openFolder = [this] (const juce::File& folder) { return folderOpener.open (folder); };
@@ -222,10 +222,7 @@ void PresetBox::restoreSelection()
 
 juce::Result PresetBox::loadPreset (const juce::String& nameOrPath)
 {
-    const auto wasLoading = isPresetLoading.exchange (true);
-    const auto result = presetManager.loadMainPreset (nameOrPath);
-    isPresetLoading.store (wasLoading);
-    return result;
+    return presetManager.loadMainPreset (nameOrPath);
 }
 
 void PresetBox::loadSelection (int id)

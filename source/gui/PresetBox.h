@@ -32,9 +32,8 @@ public:
     using PresetBoxLookAndFeel = kwgui::PresetBoxLookAndFeel;
 
     /** Builds the bar on the processor's preset manager and lists the user preset folder of the shared application
-        settings as it is now. `presetLoadingFlag` (the band listener's isPresetLoading) is raised around each
-        load the bar starts. All three references must outlive the bar. */
-    PresetBox (std::atomic<bool>& presetLoadingFlag, kwstate::PresetManager& presetManager, UIBase& uiBase);
+        settings as it is now. Both references must outlive the bar. */
+    PresetBox (kwstate::PresetManager& presetManager, UIBase& uiBase);
     ~PresetBox() override;
 
     void paint (juce::Graphics&) override {}
@@ -44,7 +43,7 @@ public:
         without notification. */
     void loadPresetList();
 
-    /** Loads a factory preset by name or a preset file by full path, with the loading flag raised throughout. */
+    /** Loads a factory preset by name or a preset file by full path. */
     juce::Result loadPreset (const juce::String& nameOrPath);
 
     /** Selects the next (previous) preset in menu order, wrapping around and skipping the commands; the load
@@ -93,7 +92,6 @@ private:
     void refreshPresetFolder();
 
     // Message thread: what the bar works on.
-    std::atomic<bool>& isPresetLoading;
     kwstate::PresetManager& presetManager;
 
     CompactCombobox box;

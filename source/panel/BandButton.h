@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "gui/DeferredUpdate.h"
+#include "state/DeferredUpdate.h"
 #include "gui/ImageToggleButton.h"
 #include "gui/UIBase.h"
 
@@ -43,7 +43,7 @@ private:
     juce::RangedAudioParameter* fTypeParameter;
     juce::RangedAudioParameter* selectedBandParameter;
     int bandIdx;
-    kwgui::DeferredUpdate update{[this] { repaint(); }};
+    kwstate::DeferredUpdate update{[this] { repaint(); }};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BandButton)
 };

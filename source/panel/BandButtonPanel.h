@@ -4,7 +4,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "gui/ButtonCusAttachment.h"
-#include "gui/DeferredUpdate.h"
+#include "state/DeferredUpdate.h"
 #include "gui/UIBase.h"
 #include "panel/BandButton.h"
 
@@ -33,7 +33,7 @@ private:
     juce::AudioProcessorValueTreeState& parametersNARef;
     juce::OwnedArray<BandButton> bandButtons;
     juce::OwnedArray<kwgui::ButtonAttachment> bypassAttachments;
-    kwgui::DeferredUpdate update{[this] { repaint(); }};
+    kwstate::DeferredUpdate update{[this] { repaint(); }};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BandButtonPanel)
 };

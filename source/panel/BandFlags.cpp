@@ -1,6 +1,6 @@
 #include "panel/BandFlags.h"
 
-#include "gui/ParameterIndex.h"
+#include "parameters/ParameterIndex.h"
 #include "parameters/HostParameters.h"
 #include "parameters/NAParameters.h"
 
@@ -9,7 +9,7 @@ namespace kwpanel
 bool BandFlags::hearFlag (const juce::String& id, float value, size_t band) noexcept
 {
     if (id == kwstate::selectedBandIdx::ID)
-        isSelected.store (kwgui::parameterIndex (value, kwp::kNumBands) == band);
+        isSelected.store (kwp::parameterIndex (value, kwp::kNumBands) == band);
     else if (id.startsWith (kwstate::active::ID))
         isActive.store (value > 0.5f);
     else if (id.startsWith (kwp::dynamicON::ID))

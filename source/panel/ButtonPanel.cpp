@@ -1,6 +1,6 @@
 #include "panel/ButtonPanel.h"
 
-#include "gui/ParameterIndex.h"
+#include "parameters/ParameterIndex.h"
 #include "parameters/NAParameters.h"
 
 namespace kwpanel
@@ -124,14 +124,14 @@ void ButtonPanel::parameterChanged (const juce::String& id, float value)
     // Any thread: atomics and deferred writes only.
     if (id == kwstate::selectedBandIdx::ID)
     {
-        selectedBandIdx.store (kwgui::parameterIndex (value, kBands));
+        selectedBandIdx.store (kwp::parameterIndex (value, kBands));
         isSelectedBandChanged.store (true);
         return;
     }
     if (id == kwstate::maximumDB::ID)
     {
         const auto& dBs = kwstate::maximumDB::dBs;
-        const auto maximum = dBs[kwgui::parameterIndex (value, dBs.size())];
+        const auto maximum = dBs[kwp::parameterIndex (value, dBs.size())];
         for (auto& f : filterButtonPanels)
         {
             if (f == nullptr)

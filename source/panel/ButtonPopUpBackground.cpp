@@ -1,6 +1,6 @@
 #include "panel/ButtonPopUpBackground.h"
 
-#include "gui/ParameterIndex.h"
+#include "parameters/ParameterIndex.h"
 #include "gui/EmbeddedFonts.h"
 #include "gui/EmbeddedImage.h"
 #include "panel/Attach.h"
@@ -123,7 +123,7 @@ void ButtonPopUpBackground::parameterChanged (const juce::String& parameterID, f
 {
     // Any thread: store and flag only.
     if (parameterID.startsWith (kwp::fType::ID))
-        isGainEditable.store (!isPassFilter (kwgui::parameterChoice (newValue, kwp::fType::choices.size())));
+        isGainEditable.store (!isPassFilter (kwp::parameterChoice (newValue, kwp::fType::choices.size())));
     update.request();
 }
 

@@ -9,7 +9,7 @@
 #include "gui/ButtonCusAttachment.h"
 #include "gui/ComboBoxAttachment.h"
 #include "gui/CompactCombobox.h"
-#include "gui/DeferredUpdate.h"
+#include "state/DeferredUpdate.h"
 #include "gui/ImageToggleButton.h"
 #include "gui/SliderAttachment.h"
 #include "gui/TwoValueRotarySlider.h"
@@ -88,7 +88,7 @@ private:
     // Any thread: whether the band has a gain (not a pass filter).
     std::atomic<bool> isGainEditable{true};
 
-    kwgui::DeferredUpdate update{[this] { handleUpdate(); }};
+    kwstate::DeferredUpdate update{[this] { handleUpdate(); }};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ButtonPopUpBackground)
 };

@@ -1,6 +1,6 @@
 #include "panel/ControlPanel.h"
 
-#include "gui/ParameterIndex.h"
+#include "parameters/ParameterIndex.h"
 #include "parameters/HostParameters.h"
 #include "parameters/NAParameters.h"
 
@@ -52,7 +52,7 @@ void ControlPanel::parameterChanged (const juce::String& parameterID, float newV
     // Any thread: store and flag only.
     if (parameterID == kwstate::selectedBandIdx::ID)
     {
-        selectedBandIdx.store (kwgui::parameterIndex (newValue, kwp::kNumBands));
+        selectedBandIdx.store (kwp::parameterIndex (newValue, kwp::kNumBands));
         update.request();
         return;
     }

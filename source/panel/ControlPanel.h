@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "PluginProcessor.h"
-#include "gui/DeferredUpdate.h"
+#include "state/DeferredUpdate.h"
 #include "gui/UIBase.h"
 #include "panel/LeftControlPanel.h"
 #include "panel/RightControlPanel.h"
@@ -55,7 +55,7 @@ private:
     // Message thread.
     LeftControlPanel leftControlPanel;
     RightControlPanel rightControlPanel;
-    kwgui::DeferredUpdate update{[this] { handleUpdate(); }};
+    kwstate::DeferredUpdate update{[this] { handleUpdate(); }};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ControlPanel)
 };

@@ -1,6 +1,6 @@
 #include "panel/ControlSettingPanel.h"
 
-#include "gui/ParameterIndex.h"
+#include "parameters/ParameterIndex.h"
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -221,7 +221,7 @@ juce::Result ControlSettingPanel::importControls (const juce::File& file)
         }
     if (const auto v = valueOf (kRotaryStyleTag))
     {
-        uiBase.rotaryStyleIdx = kwgui::parameterIndex (*v, kwstate::rotaryStyle::styles.size());
+        uiBase.rotaryStyleIdx = kwp::parameterIndex (*v, kwstate::rotaryStyle::styles.size());
         foundAny = true;
     }
     if (const auto v = valueOf (kDoubleClickTag))

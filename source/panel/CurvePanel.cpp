@@ -1,6 +1,6 @@
 #include "panel/CurvePanel.h"
 
-#include "gui/ParameterIndex.h"
+#include "parameters/ParameterIndex.h"
 #include "parameters/HostParameters.h"
 #include "parameters/NAParameters.h"
 #include "parameters/StateParameters.h"
@@ -22,7 +22,7 @@ SoloPanel::Handles handlesOf (const ButtonPanel& layer, kwgui::Dragger FilterBut
 template <typename Table>
 float choiceOf (const Table& table, float value)
 {
-    return table[kwgui::parameterIndex (value, table.size())];
+    return table[kwp::parameterIndex (value, table.size())];
 }
 } // namespace
 
@@ -200,7 +200,7 @@ void CurvePanel::parameterChanged (const juce::String& id, float value)
     // Any thread: atomics only.
     if (id == kwstate::selectedBandIdx::ID)
     {
-        selectedBandIdx.store (kwgui::parameterIndex (value, singlePanels.size()));
+        selectedBandIdx.store (kwp::parameterIndex (value, singlePanels.size()));
     }
     else if (id == kwstate::maximumDB::ID)
     {

@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "gui/DeferredUpdate.h"
+#include "state/DeferredUpdate.h"
 
 namespace kwpanel
 {
@@ -40,7 +40,7 @@ private:
 
     juce::RangedAudioParameter* const parameter;
     std::atomic<float> pendingValue{0.0f};
-    kwgui::DeferredUpdate deferred{[this] { write(); }};
+    kwstate::DeferredUpdate deferred{[this] { write(); }};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DeferredParameterWrite)
 };

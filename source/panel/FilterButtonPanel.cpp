@@ -1,6 +1,6 @@
 #include "panel/FilterButtonPanel.h"
 
-#include "gui/ParameterIndex.h"
+#include "parameters/ParameterIndex.h"
 #include "panel/DeferredParameterWrite.h"
 #include "panel/BandParameterListener.h"
 #include "parameters/HostParameters.h"
@@ -79,12 +79,12 @@ void FilterButtonPanel::parameterChanged (const juce::String& id, float value)
     // Any thread: atomics and marks only.
     if (id == kwstate::selectedBandIdx::ID)
     {
-        isSelected.store (kwgui::parameterIndex (value, kwp::kNumBands) == bandIdx);
+        isSelected.store (kwp::parameterIndex (value, kwp::kNumBands) == bandIdx);
         toUpdateDynamicAttachment.store (true);
     }
     else if (id.startsWith (kwp::fType::ID))
     {
-        fType.store (kwgui::parameterChoice (value, kwp::fType::choices.size()));
+        fType.store (kwp::parameterChoice (value, kwp::fType::choices.size()));
         toUpdateAttachment.store (true);
         toUpdateDynamicAttachment.store (true);
         toUpdateBounds.store (true);
@@ -101,7 +101,7 @@ void FilterButtonPanel::parameterChanged (const juce::String& id, float value)
     }
     else if (id.startsWith (kwp::lrType::ID))
     {
-        lrType.store (kwgui::parameterChoice (value, kwp::lrType::choices.size()));
+        lrType.store (kwp::parameterChoice (value, kwp::lrType::choices.size()));
         toUpdateLRType.store (true);
     }
     else
@@ -138,7 +138,7 @@ void FilterButtonPanel::selectByClick()
     if (!mainDragger.getButton().isMouseOver (false) && !targetDragger.getButton().isMouseOver (false))
         return;
     if (selectedBandIdxValue != nullptr &&
-        kwgui::parameterIndex (selectedBandIdxValue->load(), kwp::kNumBands) == bandIdx)
+        kwp::parameterIndex (selectedBandIdxValue->load(), kwp::kNumBands) == bandIdx)
         return;
 
     if (auto* selected = parametersNARef.getParameter (kwstate::selectedBandIdx::ID))

@@ -1,6 +1,6 @@
 #include "panel/LeftControlPanel.h"
 
-#include "gui/ParameterIndex.h"
+#include "parameters/ParameterIndex.h"
 #include "gui/TypedValue.h"
 #include "panel/Attach.h"
 #include "panel/KnobSettings.h"
@@ -144,7 +144,7 @@ void LeftControlPanel::parameterChanged (const juce::String& parameterID, float 
     {
         if ((size_t)parameterID.getTrailingIntValue() != bandListener.getBand())
             return;
-        const int type = kwgui::parameterChoice (newValue, kwp::fType::choices.size());
+        const int type = kwp::parameterChoice (newValue, kwp::fType::choices.size());
         fType.store (type);
         hasGain.store (!isPassFilter (type));
         update.request();

@@ -9,7 +9,7 @@
 #include "gui/ButtonCusAttachment.h"
 #include "gui/ComboBoxAttachment.h"
 #include "gui/CompactCombobox.h"
-#include "gui/DeferredUpdate.h"
+#include "state/DeferredUpdate.h"
 #include "gui/ImageToggleButton.h"
 #include "gui/LeftRightCombobox.h"
 #include "gui/SliderAttachment.h"
@@ -84,7 +84,7 @@ private:
 
     // Message thread: the bound band's type, bypass and frequency are heard from the first attachGroup on.
     BandParameterListener bandListener{parametersRef, *this, {kwp::fType::ID, kwp::bypass::ID, kwp::freq::ID}};
-    kwgui::DeferredUpdate update{[this] { handleUpdate(); }};
+    kwstate::DeferredUpdate update{[this] { handleUpdate(); }};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LeftControlPanel)
 };

@@ -1,6 +1,6 @@
 #include "panel/LinkButtonPanel.h"
 
-#include "gui/ParameterIndex.h"
+#include "parameters/ParameterIndex.h"
 #include "panel/Attach.h"
 #include "panel/BandParameterListener.h"
 #include "panel/DeferredParameterWrite.h"
@@ -45,7 +45,7 @@ void LinkButtonPanel::parameterChanged (const juce::String& id, float value)
     if (id.startsWith (kwp::dynamicON::ID))
         isDynamicOn.store (value > 0.5f);
     else if (id.startsWith (kwstate::selectedBandIdx::ID))
-        isSelected.store (kwgui::parameterIndex (value, kwp::kNumBands) == bandIdx);
+        isSelected.store (kwp::parameterIndex (value, kwp::kNumBands) == bandIdx);
 }
 
 void LinkButtonPanel::updateBound()

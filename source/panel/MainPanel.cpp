@@ -1,7 +1,7 @@
 #include "panel/MainPanel.h"
 
 #include "gui/EmbeddedImage.h"
-#include "gui/ParameterIndex.h"
+#include "parameters/ParameterIndex.h"
 
 #include <BinaryData.h>
 #include "panel/Attach.h"
@@ -95,7 +95,7 @@ MainPanel::MainPanel (PluginProcessor& processor, kwgui::UIBase& base)
       mixKnob (kwgui::VantrelKnobLookAndFeel::middle, "Mix", base, Labels{32}),
       structureBox (kwp::filterStructure::choices, base, Labels{45},
                     {Labels{58}, Labels{59}, Labels{60}, Labels{61}, Labels{62}, Labels{63}}),
-      presetBox (processor.filtersAttach.isPresetLoading, processor.presetManager, base),
+      presetBox (processor.presetManager, base),
       bandButtonPanel (processor.parameters, processor.parametersNA, base),
       settingsIcon (juce::Drawable::createFromImageData (BinaryData::settings_svg, BinaryData::settings_svgSize)),
       settingsButton (base, settingsIcon.get())
@@ -398,7 +398,7 @@ void MainPanel::resyncAfterPresetLoad()
 void MainPanel::parameterChanged (const juce::String& parameterID, float newValue)
 {
     if (parameterID.equalsIgnoreCase (kwstate::selectedBandIdx::ID))
-        selectedBandIdx.store (kwgui::parameterIndex (newValue, kwp::kNumBands));
+        selectedBandIdx.store (kwp::parameterIndex (newValue, kwp::kNumBands));
     update.request();
 }
 

@@ -11,7 +11,7 @@
 #include "gui/ComboBoxAttachment.h"
 #include "gui/CompactCombobox.h"
 #include "gui/CompactLinearSlider.h"
-#include "gui/DeferredUpdate.h"
+#include "state/DeferredUpdate.h"
 #include "gui/ImageToggleButton.h"
 #include "gui/PresetBox.h"
 #include "gui/SliderAttachment.h"
@@ -172,7 +172,7 @@ private:
     std::atomic<size_t> selectedBandIdx{0};
     std::atomic<bool> isSideChainChanged{false};
     // The listener may run inside the audio callback, so it only flags this update.
-    kwgui::DeferredUpdate update{[this] { handleUpdate(); }};
+    kwstate::DeferredUpdate update{[this] { handleUpdate(); }};
 
     juce::SharedResourcePointer<ApplicationSettings> appSettings;
     juce::Component::SafePointer<CreditsPopup> creditsWindow;

@@ -9,7 +9,7 @@
 namespace kwpanel
 {
 /** A close button that resets a band (or every band of the handle layer's lasso group when the band is in it)
-    by switching its NA "active" off; the processor's band rules (kwp::ResetAttach) do the rest. Message thread. */
+    by switching its NA "active" off; the processor's band rules (kwp::BandRules) do the rest. Message thread. */
 class ResetComponent final : public juce::Component
 {
 public:

@@ -8,7 +8,7 @@
 #include "gui/ButtonCusAttachment.h"
 #include "gui/ComboBoxAttachment.h"
 #include "gui/CompactCombobox.h"
-#include "gui/DeferredUpdate.h"
+#include "state/DeferredUpdate.h"
 #include "gui/ImageToggleButton.h"
 #include "gui/SliderAttachment.h"
 #include "gui/TwoValueRotarySlider.h"
@@ -76,7 +76,7 @@ private:
     BandParameterListener bandListener{
         parametersRef, *this, {kwp::bypass::ID, kwp::autoAttack::ID, kwp::autoRelease::ID}};
     bool isBound{false};
-    kwgui::DeferredUpdate update{[this] { handleUpdate(); }};
+    kwstate::DeferredUpdate update{[this] { handleUpdate(); }};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RightControlPanel)
 };

@@ -1,6 +1,6 @@
 #include "panel/SinglePanel.h"
 
-#include "gui/ParameterIndex.h"
+#include "parameters/ParameterIndex.h"
 #include "parameters/SharedTables.h"
 
 namespace kwpanel
@@ -44,7 +44,7 @@ void SinglePanel::parameterChanged (const juce::String& id, float value)
         isBypassed.store (value > 0.5f);
     else if (id.startsWith (kwp::fType::ID))
     {
-        const auto type = static_cast<FilterType> (kwgui::parameterChoice (value, kwp::fType::choices.size()));
+        const auto type = static_cast<FilterType> (kwp::parameterChoice (value, kwp::fType::choices.size()));
         baseFilter.setFilterType (type);
         mainFilter.setFilterType (type);
         targetFilter.setFilterType (type);
@@ -52,7 +52,7 @@ void SinglePanel::parameterChanged (const juce::String& id, float value)
     else if (id.startsWith (kwp::slope::ID))
     {
         const auto& orders = kwp::slope::orderArray;
-        const auto order = orders[kwgui::parameterIndex (value, orders.size())];
+        const auto order = orders[kwp::parameterIndex (value, orders.size())];
         baseFilter.setOrder (order);
         mainFilter.setOrder (order);
         targetFilter.setOrder (order);

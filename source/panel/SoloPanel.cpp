@@ -1,6 +1,6 @@
 #include "panel/SoloPanel.h"
 
-#include "gui/ParameterIndex.h"
+#include "parameters/ParameterIndex.h"
 #include "panel/ResponseCurve.h"
 #include "parameters/HostParameters.h"
 #include "parameters/NAParameters.h"
@@ -26,7 +26,7 @@ SoloPanel::SoloPanel (juce::AudioProcessorValueTreeState& parameters, juce::Audi
     setInterceptsMouseClicks (false, false);
     // Start from the band selected now: the first selection change must switch off that band's solos.
     if (auto* value = parametersNARef.getRawParameterValue (kwstate::selectedBandIdx::ID))
-        selectedBandIdx.store (kwgui::parameterIndex (value->load(), mainHandles.size()));
+        selectedBandIdx.store (kwp::parameterIndex (value->load(), mainHandles.size()));
     parametersNARef.addParameterListener (kwstate::selectedBandIdx::ID, this);
 }
 
@@ -43,7 +43,7 @@ SoloPanel::~SoloPanel()
 
 void SoloPanel::parameterChanged (const juce::String&, float value)
 {
-    const auto band = kwgui::parameterIndex (value, mainHandles.size());
+    const auto band = kwp::parameterIndex (value, mainHandles.size());
     const auto previous = selectedBandIdx.exchange (band);
     if (previous == band || previous >= mainHandles.size())
         return;

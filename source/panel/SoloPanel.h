@@ -7,7 +7,7 @@
 #include <atomic>
 
 #include "engine/Controller.h"
-#include "gui/DeferredUpdate.h"
+#include "state/DeferredUpdate.h"
 #include "gui/Dragger.h"
 #include "gui/UIBase.h"
 
@@ -65,7 +65,7 @@ private:
     // switching off.
     std::atomic<size_t> selectedBandIdx{0};
     std::atomic<unsigned> bandsLeft{0};
-    kwgui::DeferredUpdate switchOffUpdate{[this] { switchOffLeftBands(); }};
+    kwstate::DeferredUpdate switchOffUpdate{[this] { switchOffLeftBands(); }};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SoloPanel)
 };

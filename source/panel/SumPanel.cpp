@@ -1,6 +1,6 @@
 #include "panel/SumPanel.h"
 
-#include "gui/ParameterIndex.h"
+#include "parameters/ParameterIndex.h"
 #include "parameters/HostParameters.h"
 #include "parameters/SharedTables.h"
 
@@ -42,7 +42,7 @@ void SumPanel::parameterChanged (const juce::String& id, float value)
     if (id.startsWith (kwp::bypass::ID))
         isBypassed[static_cast<size_t> (band)].store (value > 0.5f);
     else if (id.startsWith (kwp::lrType::ID))
-        lrTypes[static_cast<size_t> (band)].store (kwgui::parameterChoice (value, kwp::lrType::choices.size()));
+        lrTypes[static_cast<size_t> (band)].store (kwp::parameterChoice (value, kwp::lrType::choices.size()));
 }
 
 void SumPanel::updateLook()

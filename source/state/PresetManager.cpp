@@ -16,20 +16,6 @@ const juce::Identifier kParamTag ("PARAM");
 const juce::Identifier kIdProperty ("id");
 const juce::Identifier kValueProperty ("value");
 
-/** Restores the loading flag to what it was before a load, whichever way the load ends. */
-class LoadingFlagScope
-{
-public:
-    explicit LoadingFlagScope (std::atomic<bool>& flagToSet) : flag (flagToSet), previous (flag.exchange (true)) {}
-    ~LoadingFlagScope() { flag.store (previous); }
-
-private:
-    std::atomic<bool>& flag;
-    const bool previous;
-
-    JUCE_DECLARE_NON_COPYABLE (LoadingFlagScope)
-};
-
 float plainDefaultOf (const juce::RangedAudioParameter& p)
 {
     return p.convertFrom0to1 (p.getDefaultValue());
@@ -204,8 +190,6 @@ juce::Result PresetManager::loadMainPreset (const juce::String& name)
     if (name.isEmpty())
         return juce::Result::fail ("No preset was given.");
 
-    const LoadingFlagScope loading (isLoadInProgress);
-
     std::unique_ptr<juce::XmlElement> xml;
     juce::String path;
     const bool isFactory = appSettings->factoryPresetNames.contains (name);
@@ -240,18 +224,30 @@ juce::Result PresetManager::loadMainPreset (const juce::String& name)
         path = file.getFullPathName();
     }
 
-    if (const auto applied = applyPresetXml (*xml); applied.failed())
+    if (const auto applied = applyPresetXml (*xml, [&] {
+            currentPresetPath = path;
+            isFactoryPreset = isFactory;
+            if (onPresetLoaded != nullptr)
+                onPresetLoaded();
+        });
+        applied.failed())
         return juce::Result::fail (description + " " + applied.getErrorMessage());
 
-    currentPresetPath = path;
-    isFactoryPreset = isFactory;
-    if (onPresetLoaded != nullptr)
-        onPresetLoaded();
     isPresetLoaded.store (true);
     return juce::Result::ok();
 }
 
-juce::Result PresetManager::applyPresetXml (const juce::XmlElement& xml)
+std::pair<juce::ValueTree, juce::ValueTree> PresetManager::snapshot()
+{
+    const StateAccess::ScopedLock lock (access.getLock());
+    auto hostState = TreeValues::completeCopyOf (parameters);
+    auto naState = TreeValues::completeCopyOf (parametersNA);
+    if (addPendingValues != nullptr)
+        addPendingValues (hostState, naState);
+    return { hostState, naState };
+}
+
+juce::Result PresetManager::applyPresetXml (const juce::XmlElement& xml, const std::function<void()>& whenApplied)
 {
     if (!xml.hasTagName (kRootTag))
         return juce::Result::fail ("is not a preset: its root element is <" + xml.getTagName() + ">.");
@@ -267,8 +263,10 @@ juce::Result PresetManager::applyPresetXml (const juce::XmlElement& xml)
     // Both sections are checked before either tree changes, so a bad preset leaves both trees as they were.
     auto hostState = sanitisedState (parameters, hostSection);
     auto naState = sanitisedState (parametersNA, naSection);
+    const StateAccess::ScopedLoad load (access);
     TreeValues::replaceState (parameters, hostState);
     TreeValues::replaceState (parametersNA, naState);
+    whenApplied();
     return juce::Result::ok();
 }
 
@@ -329,8 +327,8 @@ juce::Result PresetManager::saveMainPreset (PresetSavePrompts& prompts)
         return fail ("The preset folder could not be created: " + created.getErrorMessage());
 
     juce::ValueTree root (kRootTag);
-    root.appendChild (TreeValues::completeCopyOf (parameters), nullptr);
-    auto naState = TreeValues::completeCopyOf (parametersNA);
+    auto [hostState, naState] = snapshot();
+    root.appendChild (hostState, nullptr);
     naState.setProperty (kPresetProperty, name, nullptr);
     root.appendChild (naState, nullptr);
 
@@ -338,6 +336,8 @@ juce::Result PresetManager::saveMainPreset (PresetSavePrompts& prompts)
     if (xml == nullptr || !xml->writeTo (file))
         return fail ("The preset could not be written to \"" + file.getFullPathName() + "\".");
 
+    // A host may copy the state (and the current preset) on another thread meanwhile.
+    const StateAccess::ScopedLock lock (access.getLock());
     parametersNA.state.setProperty (kPresetProperty, name, nullptr);
     currentPresetPath = file.getFullPathName();
     return juce::Result::ok();

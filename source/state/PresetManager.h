@@ -3,19 +3,21 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "state/ApplicationSettings.h"
 #include "state/PresetSavePrompts.h"
+#include "state/StateAccess.h"
 
 namespace kwstate
 {
 /** Loads and saves presets (the "OrvaneParameters" and "OrvaneParametersNA" trees), keeps which preset is current
     and holds the plugin's copy of the embedded resource table. Factory presets are embedded and addressed by name;
     user presets are ".preset" files addressed by full path and written only inside the user preset folder.
-    Message thread, except the two atomic flags, which any thread may read. */
+    Message thread, except access, snapshot and isPresetLoaded, which any thread may use. */
 class PresetManager final
 {
 public:
@@ -39,6 +41,11 @@ public:
         (trees, current preset, isFactoryPreset and isPresetLoaded) and the result says why. An empty name does
         nothing and fails. Message thread. */
     juce::Result loadMainPreset (const juce::String& name);
+
+    /** Complete copies of both trees (TreeValues::completeCopyOf) with what addPendingValues adds, taken under the
+        state lock, so no load is half done in them: what a save stores is what plays. Any thread but the audio
+        thread. */
+    std::pair<juce::ValueTree, juce::ValueTree> snapshot();
 
     /** Asks for a name through the prompts that createSavePrompts makes (the owner installs the preset dialogs,
         which run modal loops) and writes the preset file; fails when no prompts can be made. Message thread. */
@@ -73,8 +80,8 @@ public:
 
     // Any thread: raised after every successful load; the editor's display refresh takes it (true -> false).
     std::atomic<bool> isPresetLoaded{false};
-    // Any thread: true while loadMainPreset runs (a nested load keeps it set for the outer one).
-    std::atomic<bool> isLoadInProgress{false};
+    // Orders the loads and copies of the processor's state and tells listeners which thread runs a load. Any thread.
+    StateAccess access;
 
     // Read-only after construction.
     std::vector<Entry> entries;
@@ -96,11 +103,17 @@ public:
     // Message thread: run after a successful load has replaced both trees, before isPresetLoaded is raised.
     std::function<void()> onPresetLoaded;
 
+    // Set by the owner: adds to copies of both trees the values decided and not written yet. Runs under the state
+    // lock on the thread that asks for a snapshot.
+    std::function<void (juce::ValueTree& parameters, juce::ValueTree& parametersNA)> addPendingValues;
+
     // Message thread: makes the questions a save without explicit prompts puts to the user.
     std::function<std::unique_ptr<PresetSavePrompts>()> createSavePrompts;
 
 private:
-    juce::Result applyPresetXml (const juce::XmlElement& xml);
+    /** Checks a preset and, when it is sound, sets both trees from it inside one load, then runs whenApplied still
+        inside it. */
+    juce::Result applyPresetXml (const juce::XmlElement& xml, const std::function<void()>& whenApplied);
     void fillEntries();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)

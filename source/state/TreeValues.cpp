@@ -35,16 +35,19 @@ juce::ValueTree TreeValues::completeCopyOf (juce::AudioProcessorValueTreeState& 
 {
     auto copy = apvts.copyState();
     for (auto* p : parametersOf (apvts))
-    {
-        auto param = copy.getChildWithProperty (idProperty, p->paramID);
-        if (! param.isValid())
-        {
-            param = juce::ValueTree (paramTag);
-            param.setProperty (idProperty, p->paramID, nullptr);
-            copy.appendChild (param, nullptr);
-        }
-        param.setProperty (valueProperty, plainValueOf (*p), nullptr);
-    }
+        storeInCopy (copy, *p, p->getValue());
     return copy;
+}
+
+void TreeValues::storeInCopy (juce::ValueTree& copy, const juce::RangedAudioParameter& p, float normalisedValue)
+{
+    auto param = copy.getChildWithProperty (idProperty, p.paramID);
+    if (! param.isValid())
+    {
+        param = juce::ValueTree (paramTag);
+        param.setProperty (idProperty, p.paramID, nullptr);
+        copy.appendChild (param, nullptr);
+    }
+    param.setProperty (valueProperty, p.convertFrom0to1 (normalisedValue), nullptr);
 }
 } // namespace kwstate

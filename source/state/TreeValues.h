@@ -22,6 +22,10 @@ public:
         not yet announced, or not yet flushed by the framework). */
     static juce::ValueTree completeCopyOf (juce::AudioProcessorValueTreeState& apvts);
 
+    /** Sets the value p's PARAM carries in a copy of its tree, as p would hold it at normalisedValue; adds the PARAM
+        when the copy has none. Any thread (the copy is the caller's own). */
+    static void storeInCopy (juce::ValueTree& copy, const juce::RangedAudioParameter& p, float normalisedValue);
+
     /** Replaces the tree's state and makes sure every parameter holds the value the new state stores for it. The
         framework skips a parameter whose stored value equals what the tree last heard of it; a value the engine set
         since then (announced later) would otherwise survive the load. A parameter the state does not name keeps

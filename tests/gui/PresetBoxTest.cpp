@@ -40,7 +40,7 @@ struct PresetBoxFixture : orvane_test::ProcessorUIFixture
 
     PresetBox& build()
     {
-        bar = std::make_unique<PresetBox> (processor.filtersAttach.isPresetLoading, processor.presetManager, ui);
+        bar = std::make_unique<PresetBox> (processor.presetManager, ui);
         bar->notify = [this] (const juce::String& title, const juce::String&) { notices.add (title); };
         bar->openFolder = [this] (const juce::File& folder)
         {
@@ -301,12 +301,11 @@ TEST (PresetBox, TheCurrentPresetIsFoundByItsExactPath)
     EXPECT_TRUE (combo.getText().isEmpty());
 }
 
-/** Records the band listener's preset-loading flag whenever a host parameter changes inside a preset load. */
+/** Counts the host parameter changes, and those the listeners see as a load's own. */
 struct LoadingFlagProbe final : juce::AudioProcessorValueTreeState::Listener
 {
-    LoadingFlagProbe (juce::AudioProcessorValueTreeState& tree, kwp::FiltersAttach<double>& attach,
-                      kwstate::PresetManager& manager)
-        : parameters (tree), filtersAttach (attach), presetManager (manager)
+    LoadingFlagProbe (juce::AudioProcessorValueTreeState& tree, kwstate::PresetManager& manager)
+        : parameters (tree), presetManager (manager)
     {
         for (auto* p : tree.processor.getParameters())
             if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
@@ -323,14 +322,11 @@ struct LoadingFlagProbe final : juce::AudioProcessorValueTreeState::Listener
 
     void parameterChanged (const juce::String&, float) override
     {
-        if (!presetManager.isLoadInProgress.load())
-            return;
         ++changes;
-        changesWhileLoading += filtersAttach.isPresetLoading.load() ? 1 : 0;
+        changesWhileLoading += presetManager.access.isThisThreadLoading() ? 1 : 0;
     }
 
     juce::AudioProcessorValueTreeState& parameters;
-    kwp::FiltersAttach<double>& filtersAttach;
     kwstate::PresetManager& presetManager;
     juce::StringArray ids;
     int changes = 0, changesWhileLoading = 0;
@@ -340,19 +336,19 @@ TEST (PresetBox, LoadsRaiseTheLoadingFlagThroughout)
 {
     PresetBoxFixture f;
     auto& bar = f.build();
-    LoadingFlagProbe probe (f.processor.parameters, f.processor.filtersAttach, f.processor.presetManager);
+    LoadingFlagProbe probe (f.processor.parameters, f.processor.presetManager);
 
     f.choose (36);
     EXPECT_GT (probe.changes, 10);
     EXPECT_EQ (probe.changesWhileLoading, probe.changes);
-    EXPECT_FALSE (f.processor.filtersAttach.isPresetLoading.load());
+    EXPECT_FALSE (f.processor.presetManager.access.isLoading());
 
     const auto before = probe.changes;
     bar.selectNext();
     settle();
     EXPECT_GT (probe.changes, before);
     EXPECT_EQ (probe.changesWhileLoading, probe.changes);
-    EXPECT_FALSE (f.processor.filtersAttach.isPresetLoading.load());
+    EXPECT_FALSE (f.processor.presetManager.access.isLoading());
 }
 
 TEST (PresetBox, EveryMenuChoiceLoadsOnce)

@@ -14,7 +14,7 @@ namespace
 void settle()
 {
     ASSERT_TRUE (orvane_test::runMessagesPastPostedWork());
-    ASSERT_TRUE (orvane_test::runMessagesPastTimersDueWithin (3 * kwgui::DeferredUpdate::kPollIntervalMs));
+    ASSERT_TRUE (orvane_test::runMessagesPastTimersDueWithin (3 * kwstate::DeferredUpdate::kPollIntervalMs));
 }
 using orvane_test::setPlain;
 

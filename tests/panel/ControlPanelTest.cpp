@@ -50,7 +50,7 @@ struct StripRig : orvane_test::ProcessorUIFixture
     {
         // However late a loaded machine runs them, the posted work and a few polls have had their turn.
         orvane_test::runMessagesPastPostedWork();
-        orvane_test::runMessagesPastTimersDueWithin (3 * kwgui::DeferredUpdate::kPollIntervalMs);
+        orvane_test::runMessagesPastTimersDueWithin (3 * kwstate::DeferredUpdate::kPollIntervalMs);
     }
 
     LeftControlPanel& left() { return strip.getLeftPanel(); }

@@ -60,7 +60,7 @@ struct Display : ProcessorUIFixture
         {
             // A poll and the posted work have run, however late a loaded machine runs them.
             runMessagesPastPostedWork();
-            runMessagesPastTimersDueWithin (2 * kwgui::DeferredUpdate::kPollIntervalMs);
+            runMessagesPastTimersDueWithin (2 * kwstate::DeferredUpdate::kPollIntervalMs);
             picture = frame();
         }
         return picture;
@@ -351,7 +351,7 @@ ORVANE_THREADED_TEST (CurvePanel, HoveredCurveComesToTheFrontAndTheSelectedKeeps
             d.panel->getSinglePanel (b).toFront (false);
         d.panel->getButtonPanel().sendActionMessage (c.message);
         runMessagesPastPostedWork();
-        runMessagesPastTimersDueWithin (2 * kwgui::DeferredUpdate::kPollIntervalMs);
+        runMessagesPastTimersDueWithin (2 * kwstate::DeferredUpdate::kPollIntervalMs);
         EXPECT_EQ (curveOrder (*d.panel), c.bottomToTop) << c.message;
     }
 
@@ -498,7 +498,7 @@ ORVANE_THREADED_TEST (CurvePanel, GoingAwayWaitsForAHeldCycleAndNeverKillsTheWor
     // The next cycle passes band 0 (its handle moves to the new frequency), then waits for band 1's lock.
     const auto handleBefore = band0.getButtonPos();
     d.set ("freq00", 400.0f);
-    runMessages (2 * kwgui::DeferredUpdate::kPollIntervalMs);
+    runMessages (2 * kwstate::DeferredUpdate::kPollIntervalMs);
     const auto cycles = d.panel->getCycleCount();
     d.time += 0.02;
     d.panel->repaintCallBack (d.time);

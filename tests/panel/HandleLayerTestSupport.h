@@ -66,7 +66,7 @@ struct HandleLayer : ProcessorUIFixture
         {
             // A poll and the posted work have run, however late a loaded machine runs them.
             runMessagesPastPostedWork();
-            runMessagesPastTimersDueWithin (2 * kwgui::DeferredUpdate::kPollIntervalMs);
+            runMessagesPastTimersDueWithin (2 * kwstate::DeferredUpdate::kPollIntervalMs);
             frame();
         }
     }

@@ -95,7 +95,7 @@ ORVANE_THREADED_TEST (SoloPanel, LeavingABandSwitchesItsSolosOffInTwoGestures)
     rig.set ("selected_band_idx", 2.0f);
     // Whatever the change set going (posted work, the poll) has had its turn.
     runMessagesPastPostedWork();
-    runMessagesPastTimersDueWithin (3 * kwgui::DeferredUpdate::kPollIntervalMs);
+    runMessagesPastTimersDueWithin (3 * kwstate::DeferredUpdate::kPollIntervalMs);
     EXPECT_TRUE (log.events.empty()) << "the same band again writes nothing";
 
     // A selection made on a host's thread (automation, a state restored there) only marks the band; the writes

@@ -172,6 +172,9 @@ TEST (PresetRoundTrip, EveryParameterOfBothRealTreesComesBack)
     for (auto* apvts : {&processor.parameters, &processor.parametersNA})
         for (const auto& [id, value] : snapshot (*apvts))
             apvts->getParameter (id)->setValueNotifyingHost (random.nextFloat());
+    // What the band rules make of these values (a band switched off comes back clean, a pass filter loses its
+    // dynamics) is written before the expectation is taken: a save stores it either way.
+    ASSERT_TRUE (runMessagesPastPostedWork());
     const auto host = snapshot (processor.parameters);
     const auto na = snapshot (processor.parametersNA);
     const auto ui = snapshot (processor.state);

@@ -86,7 +86,7 @@ TEST_F (PresetManagerTest, EmptyNameChangesNothing)
     EXPECT_EQ (manager->currentPresetPath, juce::String());
     EXPECT_TRUE (manager->isFactoryPreset);
     EXPECT_FALSE (manager->isPresetLoaded.load());
-    EXPECT_FALSE (manager->isLoadInProgress.load());
+    EXPECT_FALSE (manager->access.isLoading());
 }
 
 TEST_F (PresetManagerTest, UserFileReplacesBothTreesAndBecomesCurrent)
@@ -110,7 +110,7 @@ TEST_F (PresetManagerTest, UserFileReplacesBothTreesAndBecomesCurrent)
     EXPECT_EQ (manager->currentPresetPath, file.getFullPathName());
     EXPECT_FALSE (manager->isFactoryPreset);
     EXPECT_TRUE (manager->isPresetLoaded.load());
-    EXPECT_FALSE (manager->isLoadInProgress.load());
+    EXPECT_FALSE (manager->access.isLoading());
 }
 
 // A section without some PARAM keeps those values, a PARAM without "value" gives the default, values outside
@@ -244,8 +244,10 @@ TEST_F (PresetManagerTest, BadPresetsLoadNothing)
     const auto ui = snapshot (trees.state);
     const auto files = filesBelow (root);
     const auto path = manager->currentPresetPath;
-    int hookCalls = 0;
+    int hookCalls = 0, loadStarts = 0;
     manager->onPresetLoaded = [&hookCalls] { ++hookCalls; };
+    // A load that cannot happen starts none: what the band rules still have to do stands.
+    manager->access.onLoadStarted = [&loadStarts] { ++loadStarts; };
 
     for (const auto& [what, name] : cases)
     {
@@ -258,21 +260,25 @@ TEST_F (PresetManagerTest, BadPresetsLoadNothing)
         EXPECT_EQ (manager->currentPresetPath, path) << what;
         EXPECT_FALSE (manager->isFactoryPreset) << what << ": a failed load does not change what the preset is";
         EXPECT_FALSE (manager->isPresetLoaded.load()) << what;
-        EXPECT_FALSE (manager->isLoadInProgress.load()) << what;
+        EXPECT_FALSE (manager->access.isLoading()) << what;
         for (auto* apvts : {&trees.parameters, &trees.parametersNA})
             for (const auto& [id, value] : snapshot (*apvts))
                 EXPECT_TRUE (apvts->state.getChildWithProperty ("id", id).isValid()) << what << " " << id;
     }
     EXPECT_EQ (hookCalls, 0);
+    EXPECT_EQ (loadStarts, 0);
     EXPECT_EQ (filesBelow (root), files);
 }
 
-TEST_F (PresetManagerTest, LoadingFlagIsSetDuringTheLoadAndRestoredAfter)
+TEST_F (PresetManagerTest, ItsOwnThreadLoadsDuringTheLoadAndNoLongerAfter)
 {
     struct Watcher final : juce::AudioProcessorValueTreeState::Listener
     {
         explicit Watcher (kwstate::PresetManager& m) : manager (m) {}
-        void parameterChanged (const juce::String&, float) override { seen.push_back (manager.isLoadInProgress); }
+        void parameterChanged (const juce::String&, float) override
+        {
+            seen.push_back (manager.access.isThisThreadLoading());
+        }
         kwstate::PresetManager& manager;
         std::vector<bool> seen;
     } watcher (*manager);
@@ -289,15 +295,17 @@ TEST_F (PresetManagerTest, LoadingFlagIsSetDuringTheLoadAndRestoredAfter)
     ASSERT_TRUE (manager->loadMainPreset (file.getFullPathName()).wasOk());
     EXPECT_EQ (watcher.seen, std::vector<bool>{true});
     EXPECT_TRUE (hookSawNewValue);
-    EXPECT_FALSE (manager->isLoadInProgress.load());
+    EXPECT_FALSE (manager->access.isLoading());
 
-    // A nested load leaves the flag set for the outer one.
+    // A nested load leaves the thread loading for the outer one.
     manager->isPresetLoaded = false;
-    manager->isLoadInProgress = true;
-    setPlain (trees.parameters, "gain00", 0.0f);
-    ASSERT_TRUE (manager->loadMainPreset (file.getFullPathName()).wasOk());
-    EXPECT_TRUE (manager->isLoadInProgress.load());
-    manager->isLoadInProgress = false;
+    {
+        const kwstate::StateAccess::ScopedLoad outer (manager->access);
+        setPlain (trees.parameters, "gain00", 0.0f);
+        ASSERT_TRUE (manager->loadMainPreset (file.getFullPathName()).wasOk());
+        EXPECT_TRUE (manager->access.isThisThreadLoading());
+    }
+    EXPECT_FALSE (manager->access.isLoading());
 
     trees.parameters.removeParameterListener ("gain00", &watcher);
 }

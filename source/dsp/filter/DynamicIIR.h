@@ -193,6 +193,8 @@ public:
     /** Manual release time in ms, used while automatic release is off. */
     void setRelease (T ms) { manualRelease.store (ms); }
     void setDynamicON (bool on) { dynamicON.store (on); }
+    /** Whether the dynamics are switched on, as last set. Any thread. */
+    bool isDynamicON() const noexcept { return dynamicON.load(); }
     void setAutoAttack (bool on) { autoAttack.store (on); }
     void setAutoRelease (bool on) { autoRelease.store (on); }
     /** false = "DUCK" (lower the gain), true = "BOOM" (raise it). */

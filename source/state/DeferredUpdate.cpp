@@ -1,16 +1,30 @@
-#include "gui/DeferredUpdate.h"
+#include "state/DeferredUpdate.h"
 
 #include <vector>
 
-namespace kwgui
+namespace kwstate
 {
-/** The one timer that serves every DeferredUpdate alive: it exists while at least one does. Message thread
-    only, so its list needs no lock. Updates may be created or destroyed by the updates it runs. */
+namespace
+{
+// The message thread as last seen running an update. JUCE's own test takes a mutex.
+std::atomic<juce::Thread::ThreadID> messageThreadID{nullptr};
+
+void noteMessageThread() noexcept
+{
+    messageThreadID.store (juce::Thread::getCurrentThreadId());
+}
+} // namespace
+
+/** The one timer that serves every DeferredUpdate alive: it exists while at least one does. Members join and leave
+    on any thread (a processor may be built on a host's thread), so the list is guarded; the lock is held through a
+    pass, which lets an update create or destroy others on the message thread (the lock nests) while a member
+    leaving on another thread waits for the pass to end. Never the audio thread: requests touch no list. */
 class DeferredUpdatePoll final : private juce::Timer
 {
 public:
     static void join (DeferredUpdate* u)
     {
+        const juce::ScopedLock lock (membersLock());
         auto& instance = get();
         if (instance == nullptr)
             instance.reset (new DeferredUpdatePoll());
@@ -19,6 +33,7 @@ public:
 
     static void leave (DeferredUpdate* u)
     {
+        const juce::ScopedLock lock (membersLock());
         auto& instance = get();
         jassert (instance != nullptr);
         if (instance == nullptr)
@@ -54,8 +69,16 @@ private:
         return instance;
     }
 
+    static juce::CriticalSection& membersLock()
+    {
+        static juce::CriticalSection lock;
+        return lock;
+    }
+
     void timerCallback() override
     {
+        noteMessageThread();
+        const juce::ScopedLock lock (membersLock());
         ++passDepth;
         // By index, re-reading the size: members that join during the pass are polled in it too.
         for (size_t i = 0; i < members.size(); ++i)
@@ -77,30 +100,24 @@ private:
     bool hasHoles = false;
 };
 
-namespace
-{
-// The message thread as last seen by a DeferredUpdate being built (always there). JUCE's own test takes a mutex.
-std::atomic<juce::Thread::ThreadID> messageThreadID{nullptr};
-} // namespace
-
 DeferredUpdate::DeferredUpdate (std::function<void()> updateToRun) : update (std::move (updateToRun))
 {
-    JUCE_ASSERT_MESSAGE_THREAD
-    messageThreadID.store (juce::Thread::getCurrentThreadId());
+    if (messageThreadID.load() == nullptr && juce::MessageManager::existsAndIsCurrentThread())
+        noteMessageThread();
     DeferredUpdatePoll::join (this);
 }
 
 DeferredUpdate::~DeferredUpdate()
 {
-    JUCE_ASSERT_MESSAGE_THREAD
     DeferredUpdatePoll::leave (this);
     cancelPendingUpdate();
 }
 
 bool DeferredUpdate::isMessageThread() noexcept
 {
-    // A thread id (pthread_self) against an atomic: no lock, no system call. Should the host ever move its
-    // message thread, requests from the new one are still served, by the poll instead of at once.
+    // A thread id (pthread_self) against an atomic: no lock, no system call. Should the host move JUCE's message
+    // thread (a Linux host attaching its run loop does), requests from the new one are served by the poll until
+    // the first update runs there.
     return juce::Thread::getCurrentThreadId() == messageThreadID.load();
 }
 
@@ -125,6 +142,7 @@ void DeferredUpdate::cancel()
 
 void DeferredUpdate::handleAsyncUpdate()
 {
+    noteMessageThread();
     runIfPending();
 }
 
@@ -133,4 +151,4 @@ void DeferredUpdate::runIfPending()
     if (pending.exchange (false) && update)
         update();
 }
-} // namespace kwgui
+} // namespace kwstate

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "gui/ParameterIndex.h"
+#include "parameters/ParameterIndex.h"
 
 #include <limits>
 
@@ -18,9 +18,9 @@ TEST (ParameterIndex, ClampsBeforeConvertingSoNoValueLeavesTheTable)
     };
     for (const auto& c : cases)
     {
-        EXPECT_EQ (kwgui::parameterIndex (c.value, 8), c.expected) << c.value;
-        EXPECT_EQ (kwgui::parameterIndex (static_cast<double> (c.value), 8), c.expected) << c.value;
-        EXPECT_EQ (kwgui::parameterChoice (c.value, 8), static_cast<int> (c.expected)) << c.value;
+        EXPECT_EQ (kwp::parameterIndex (c.value, 8), c.expected) << c.value;
+        EXPECT_EQ (kwp::parameterIndex (static_cast<double> (c.value), 8), c.expected) << c.value;
+        EXPECT_EQ (kwp::parameterChoice (c.value, 8), static_cast<int> (c.expected)) << c.value;
     }
-    EXPECT_EQ (kwgui::parameterIndex (5.0f, 1), 0u) << "a table of one entry";
+    EXPECT_EQ (kwp::parameterIndex (5.0f, 1), 0u) << "a table of one entry";
 }

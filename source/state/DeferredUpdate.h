@@ -5,14 +5,17 @@
 #include <atomic>
 #include <functional>
 
-namespace kwgui
+namespace kwstate
 {
 /** A message-thread update that parameter callbacks on any thread may ask for. JUCE's VST3 and LV2 wrappers
     deliver host automation inside the audio callback, where posting a message would take a lock and make a
     system call; so a request from any thread but the message thread only raises a flag, which a shared
     message-thread poll (about 60 times a second) picks up. A request on the message thread posts an
-    asynchronous update at once, so edits made in the editor show without waiting for the poll. Built,
-    cancelled and destroyed on the message thread. */
+    asynchronous update at once, so edits made in the editor show without waiting for the poll.
+
+    Built on any thread (a host may build its plugin away from JUCE's message thread). Destroyed on the message
+    thread, or on another thread only while the message thread is held still (a message-manager lock, or the
+    processor's MessageThreadParking), so that the update cannot be running meanwhile. */
 class DeferredUpdate final : private juce::AsyncUpdater
 {
 public:
@@ -27,14 +30,15 @@ public:
     /** Runs the update now if one was requested and has not run yet. Message thread. */
     void handleUpdateNowIfNeeded();
 
-    /** Drops a pending request. Message thread. */
+    /** Drops a pending request. Any thread. */
     void cancel();
 
     /** Whether a request waits for its run. Any thread. */
     bool isPending() const noexcept { return pending.load(); }
 
-    /** Whether the calling thread is the message thread that built the DeferredUpdates; no lock, no allocation
-        (JUCE's own test takes a mutex). Any thread. */
+    /** Whether the calling thread is the message thread: the thread the updates last ran on (or, before any ran,
+        the one that built a DeferredUpdate while being JUCE's message thread). No lock, no allocation (JUCE's own
+        test takes a mutex). Any thread. */
     static bool isMessageThread() noexcept;
 
     /** The interval of the shared poll that picks up requests made off the message thread. */
@@ -54,4 +58,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DeferredUpdate)
 };
-} // namespace kwgui
+} // namespace kwstate

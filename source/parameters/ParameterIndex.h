@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace kwgui
+namespace kwp
 {
 /** The entry a parameter value names in a table of `count` entries (count > 0): the value truncated towards zero
     and clamped to the table; NaN, which a host may send, names entry 0. The clamp comes before the conversion,
@@ -24,4 +24,4 @@ constexpr int parameterChoice (Float value, Count count) noexcept
 {
     return static_cast<int> (parameterIndex (value, count));
 }
-} // namespace kwgui
+} // namespace kwp

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "TestSupport.h"
 #include "ThreadedTest.h"
-#include "gui/DeferredUpdate.h"
+#include "state/DeferredUpdate.h"
 
-namespace kwgui
+namespace kwstate
 {
 namespace
 {
@@ -84,5 +87,30 @@ ORVANE_THREADED_TEST (DeferredUpdate, UpdatesMayCreateAndDestroyOthersWhileThePo
     first.reset();
     EXPECT_TRUE (orvane_test::runMessagesUntil ([&] { return lateRuns == 1; }, kGenerousMs));
 }
+
+// A host may build its plug-in on a thread of its own while the message thread polls: the update then joins the
+// poll safely, runs on the message thread, and knows that thread for what it is.
+ORVANE_THREADED_TEST (DeferredUpdate, BuiltOnAnotherThreadWhileThePollRunsItStillRunsOnTheMessageThread)
+{
+    std::vector<std::unique_ptr<DeferredUpdate>> built;
+    std::atomic<int> runs{0};
+    std::atomic<bool> done{false};
+    std::thread host ([&] {
+        for (int i = 0; i < 50; ++i)
+        {
+            built.push_back (std::make_unique<DeferredUpdate> ([&runs] { ++runs; }));
+            built.back()->request();
+        }
+        done = true;
+    });
+    // The message thread polls all the while.
+    ASSERT_TRUE (orvane_test::runMessagesUntil ([&] { return done.load() && runs.load() == 50; }, kGenerousMs));
+    host.join();
+    EXPECT_TRUE (DeferredUpdate::isMessageThread());
+    bool onOtherThread = true;
+    std::thread ([&onOtherThread] { onOtherThread = DeferredUpdate::isMessageThread(); }).join();
+    EXPECT_FALSE (onOtherThread);
+    built.clear();
+}
 } // namespace
-} // namespace kwgui
+} // namespace kwstate
