@@ -57,11 +57,15 @@ std::map<LV2_URID, float> wholeNotifications (Lv2Instance& instance, uint32_t ca
     auto& urids = instance.urids;
     const auto& sequence = instance.notifications();
     EXPECT_FALSE (instance.wroteBeyondNotifyCapacity()) << when;
-    EXPECT_EQ (sequence.atom.type, urids (LV2_ATOM__Sequence)) << when;
-    EXPECT_GE (sequence.atom.size, sizeof (LV2_Atom_Sequence_Body)) << when;
-    EXPECT_LE (sizeof (LV2_Atom) + sequence.atom.size, capacity) << when;
-    if (::testing::Test::HasFailure())
+    const auto isSequence = sequence.atom.type == urids (LV2_ATOM__Sequence)
+                            && sequence.atom.size >= sizeof (LV2_Atom_Sequence_Body)
+                            && sizeof (LV2_Atom) + sequence.atom.size <= capacity;
+    if (! isSequence)
+    {
+        ADD_FAILURE() << "no sequence within the " << capacity << " bytes given (type " << sequence.atom.type
+                      << ", size " << sequence.atom.size << ") " << when;
         return {};
+    }
 
     const auto patchSet = urids (LV2_PATCH__Set), propertyKey = urids (LV2_PATCH__property),
                valueKey = urids (LV2_PATCH__value);
