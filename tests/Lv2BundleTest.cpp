@@ -57,10 +57,10 @@ std::map<LV2_URID, float> wholeNotifications (Lv2Instance& instance, uint32_t ca
     auto& urids = instance.urids;
     const auto& sequence = instance.notifications();
     EXPECT_FALSE (instance.wroteBeyondNotifyCapacity()) << when;
-    const auto isSequence = sequence.atom.type == urids (LV2_ATOM__Sequence)
-                            && sequence.atom.size >= sizeof (LV2_Atom_Sequence_Body)
-                            && sizeof (LV2_Atom) + sequence.atom.size <= capacity;
-    if (! isSequence)
+    const auto isSequence = sequence.atom.type == urids (LV2_ATOM__Sequence) &&
+                            sequence.atom.size >= sizeof (LV2_Atom_Sequence_Body) &&
+                            sizeof (LV2_Atom) + sequence.atom.size <= capacity;
+    if (!isSequence)
     {
         ADD_FAILURE() << "no sequence within the " << capacity << " bytes given (type " << sequence.atom.type
                       << ", size " << sequence.atom.size << ") " << when;
@@ -111,7 +111,8 @@ std::map<LV2_URID, float> wholeNotifications (Lv2Instance& instance, uint32_t ca
         }
         if (property == nullptr || value == nullptr)
         {
-            ADD_FAILURE() << "a patch:Set " << (property == nullptr ? "without property" : "without value") << " " << when;
+            ADD_FAILURE() << "a patch:Set " << (property == nullptr ? "without property" : "without value") << " "
+                          << when;
             continue;
         }
         EXPECT_EQ (property->type, urids (LV2_ATOM__URID)) << when;
@@ -119,7 +120,8 @@ std::map<LV2_URID, float> wholeNotifications (Lv2Instance& instance, uint32_t ca
         EXPECT_EQ (value->type, urids (LV2_ATOM__Float)) << when;
         EXPECT_EQ (value->size, sizeof (float)) << when;
         if (property->type == urids (LV2_ATOM__URID) && value->type == urids (LV2_ATOM__Float))
-            values[reinterpret_cast<const LV2_Atom_URID*> (property)->body] = reinterpret_cast<const LV2_Atom_Float*> (value)->body;
+            values[reinterpret_cast<const LV2_Atom_URID*> (property)->body] =
+                reinterpret_cast<const LV2_Atom_Float*> (value)->body;
     }
     return values;
 }
@@ -340,7 +342,8 @@ TEST (Lv2Bundle, ANotificationBufferSmallerThanTheBurstGetsEveryValueWhole)
     PluginProcessor truth;
     const auto expected = orvane_test::plainParameterValues (truth);
     const auto minimum = advertisedNotifyMinimum (world, plugin);
-    ASSERT_GT (minimum, sizeof (LV2_Atom_Sequence) + expected.size() * kPatchSetEventBytes) << "the burst fits the advertised buffer";
+    ASSERT_GT (minimum, sizeof (LV2_Atom_Sequence) + expected.size() * kPatchSetEventBytes)
+        << "the burst fits the advertised buffer";
     constexpr uint32_t kSmallerThanOneEvent = 64;
     ASSERT_LT (kSmallerThanOneEvent, sizeof (LV2_Atom_Sequence) + kPatchSetEventBytes);
 
@@ -350,11 +353,11 @@ TEST (Lv2Bundle, ANotificationBufferSmallerThanTheBurstGetsEveryValueWhole)
         uint32_t capacity;
         int blocksSmallerThanOneEventFirst;
     } cases[] = {
-        { "4 KB", 4096, 0 },
+        {"4 KB", 4096, 0},
         // Its end is off a 64-bit boundary: room for a value's float where its padding has none.
-        { "1030 bytes", 1030, 0 },
-        { "64 bytes for three blocks, then 4 KB", 4096, 3 },
-        { "the bundle's minimum", minimum, 0 },
+        {"1030 bytes", 1030, 0},
+        {"64 bytes for three blocks, then 4 KB", 4096, 3},
+        {"the bundle's minimum", minimum, 0},
     };
     for (const auto& c : cases)
     {
@@ -369,15 +372,17 @@ TEST (Lv2Bundle, ANotificationBufferSmallerThanTheBurstGetsEveryValueWhole)
             std::map<LV2_URID, float> heard;
             const auto due = [&]
             {
-                return std::count_if (expected.begin(), expected.end(), [&] (const auto& entry)
+                return std::count_if (expected.begin(), expected.end(),
+                                      [&] (const auto& entry)
                                       { return heard.count (instance.parameterUrid (kUri, entry.first)) == 0; });
             };
             int blocks = 0;
-            while (due() > 0 && blocks <= (int) expected.size())
+            while (due() > 0 && blocks <= (int)expected.size())
             {
                 instance.run();
                 ++blocks;
-                const auto values = wholeNotifications (instance, c.capacity, std::string (when) + ", block " + std::to_string (blocks));
+                const auto values = wholeNotifications (instance, c.capacity,
+                                                        std::string (when) + ", block " + std::to_string (blocks));
                 for (const auto& [property, value] : values)
                     heard[property] = value;
                 // The wrapper keeps the size of an atom header back: it takes the size the host gives for the
@@ -407,9 +412,11 @@ TEST (Lv2Bundle, ANotificationBufferSmallerThanTheBurstGetsEveryValueWhole)
             for (int block = 1; block <= c.blocksSmallerThanOneEventFirst; ++block)
             {
                 instance.run();
-                const auto when = "in block " + std::to_string (block) + " of " + std::to_string (kSmallerThanOneEvent) + " bytes";
+                const auto when =
+                    "in block " + std::to_string (block) + " of " + std::to_string (kSmallerThanOneEvent) + " bytes";
                 EXPECT_TRUE (wholeNotifications (instance, kSmallerThanOneEvent, when).empty()) << when;
-                EXPECT_EQ (instance.notifications().atom.size, sizeof (LV2_Atom_Sequence_Body)) << "an empty sequence " << when;
+                EXPECT_EQ (instance.notifications().atom.size, sizeof (LV2_Atom_Sequence_Body))
+                    << "an empty sequence " << when;
             }
         }
         instance.setNotifyCapacity (c.capacity);
@@ -422,7 +429,8 @@ TEST (Lv2Bundle, ANotificationBufferSmallerThanTheBurstGetsEveryValueWhole)
             EXPECT_EQ (blocksAfterRestore, 1);
         }
         std::cout << "[ LV2 notify ] " << c.name << ": the burst of " << expected.size() << " values took "
-                  << blocksAfterInstantiation << " blocks after instantiation, " << blocksAfterRestore << " after a restore\n";
+                  << blocksAfterInstantiation << " blocks after instantiation, " << blocksAfterRestore
+                  << " after a restore\n";
     }
 }
 

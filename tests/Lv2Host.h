@@ -168,7 +168,10 @@ public:
     void setNotifyCapacity (uint32_t bytes) { notifyCapacity = std::min (bytes, kSequenceBytes); }
 
     /** The notifications the plugin wrote in the last block, as it left them (not checked). */
-    const LV2_Atom_Sequence& notifications() const { return *reinterpret_cast<const LV2_Atom_Sequence*> (output.data()); }
+    const LV2_Atom_Sequence& notifications() const
+    {
+        return *reinterpret_cast<const LV2_Atom_Sequence*> (output.data());
+    }
 
     /** Whether the plugin wrote past the notification port's capacity in the last block. */
     bool wroteBeyondNotifyCapacity() const
