@@ -16,6 +16,7 @@
 #include <lv2/state/state.h>
 #include <lv2/urid/urid.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -162,6 +163,23 @@ public:
     size_t numInputs() const noexcept { return audioInputs.size(); }
     size_t numOutputs() const noexcept { return audioOutputs.size(); }
 
+    /** The size in bytes of the buffer the plugin's notification port gets from the next block on (kSequenceBytes
+        at most, and until set), as from a host that gives less than the bundle asks for. */
+    void setNotifyCapacity (uint32_t bytes) { notifyCapacity = std::min (bytes, kSequenceBytes); }
+
+    /** The notifications the plugin wrote in the last block, as it left them (not checked). */
+    const LV2_Atom_Sequence& notifications() const
+    {
+        return *reinterpret_cast<const LV2_Atom_Sequence*> (output.data());
+    }
+
+    /** Whether the plugin wrote past the notification port's capacity in the last block. */
+    bool wroteBeyondNotifyCapacity() const
+    {
+        const auto* bytes = reinterpret_cast<const uint8_t*> (output.data());
+        return std::any_of (bytes + notifyCapacity, bytes + kSequenceBytes, [] (uint8_t b) { return b != kUnwritten; });
+    }
+
     /** Runs one block of the inputs, sending the queued messages; returns what the plugin reported, by URID. */
     std::map<LV2_URID, float> run (uint32_t numSamples = kMaxBlock)
     {
@@ -190,9 +208,10 @@ public:
         lv2_atom_forge_pop (&forge, &sequenceFrame);
         pending.clear();
 
+        std::memset (output.data(), kUnwritten, kSequenceBytes);
         auto* out = reinterpret_cast<LV2_Atom_Sequence*> (output.data());
         out->atom.type = urids (LV2_ATOM__Sequence);
-        out->atom.size = kSequenceBytes - sizeof (LV2_Atom);
+        out->atom.size = notifyCapacity - sizeof (LV2_Atom);
 
         for (const auto k : audioOutputs)
             std::fill (audio[k].begin(), audio[k].end(), 0.0f);
@@ -318,6 +337,8 @@ private:
     LV2_URID_Map mapFeature {};
     LV2_URID_Unmap unmapFeature {};
     int32_t maxBlock = kMaxBlock, minBlock = 1, sequenceSize = kSequenceBytes;
+    uint32_t notifyCapacity = kSequenceBytes;
+    static constexpr uint8_t kUnwritten = 0xa5; // fills the notification buffer before each block
     std::vector<LV2_Options_Option> options;
     std::vector<LV2_Feature> featureList;
     std::vector<const LV2_Feature*> features;
