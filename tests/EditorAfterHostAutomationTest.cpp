@@ -2,6 +2,7 @@
 // is there and its curve has the gain the audio has.
 #include <gtest/gtest.h>
 
+#include "ThreadedTest.h"
 #include "EditorTestSupport.h"
 #include "panel/ButtonPanel.h"
 #include "panel/CurvePanel.h"
@@ -44,7 +45,7 @@ double gainAtOneKilohertzDb (PluginProcessor& p, long& sample)
 }
 } // namespace
 
-TEST (EditorAfterHostAutomationOnScreen, TheBandsHandleAndCurveMatchTheAudio)
+ORVANE_THREADED_TEST (EditorAfterHostAutomationOnScreen, TheBandsHandleAndCurveMatchTheAudio)
 {
     if (! hasDisplay())
         GTEST_SKIP() << "needs a display (run under xvfb-run -a)";

@@ -3,6 +3,7 @@
 // whether the editor is open.
 #include <gtest/gtest.h>
 
+#include "ThreadedTest.h"
 #include "HostedBundle.h"
 #include "PluginProcessor.h"
 #include "TestSupport.h"
@@ -119,7 +120,7 @@ juce::ValueTree vst3PluginState (juce::AudioPluginInstance& plugin)
 // Band 3 at 1 kHz, +12 dB, switched on by its bypass alone with no editor: +12 dB at 1 kHz; the host switching the
 // bypass on silences the band, off again brings it back; the plugin's message thread is never waited for. (The
 // level is measured over one block, not whole periods: a few hundredths of a dB of error.)
-TEST (HostedBandRules, HostAutomationAloneSwitchesABandOnAndOff)
+ORVANE_THREADED_TEST (HostedBandRules, HostAutomationAloneSwitchesABandOnAndOff)
 {
     for (const auto format : { BundleFormat::vst3 })
     {
@@ -173,7 +174,7 @@ ORVANE_THREADED_TEST (HostedBandRules, AStateSavedRightAfterAutomationRestoresTh
 // The same session, once with the editor open in a window and once with none: host automation of band 3, a state
 // restore in which band 2 drops out of use with settings of its own, a load of the plugin's program and more
 // automation give the same audio, block for block, and the same parameter values, and the host hears no reset.
-TEST (HostedBandRulesOnScreen, Vst3SessionSoundsAndEndsTheSameWithTheEditorOpenOrClosed)
+ORVANE_THREADED_TEST (HostedBandRulesOnScreen, Vst3SessionSoundsAndEndsTheSameWithTheEditorOpenOrClosed)
 {
     if (! hasDisplay())
         GTEST_SKIP() << "needs a display (run under xvfb-run -a)";

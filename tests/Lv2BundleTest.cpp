@@ -292,7 +292,7 @@ ORVANE_THREADED_TEST (Lv2Bundle, TheHostHearsRestoredAndDerivedValues)
 
 // A host that learns parameter values only from the plugin's notifications hears every one of them, with its true
 // value, in the first block after instantiation, and again after a state restore, unchanged values included.
-TEST (Lv2Bundle, EveryValueIsAnnouncedAfterInstantiationAndRestore)
+ORVANE_THREADED_TEST (Lv2Bundle, EveryValueIsAnnouncedAfterInstantiationAndRestore)
 {
     Lv2World world (bundleFolder());
     const auto* plugin = world.plugin (kUri);

@@ -8,6 +8,7 @@
 
 #if ORVANE_HAS_PLUGIN_BUNDLES
 
+#include "ThreadedTest.h"
 #include "Lv2Host.h"
 #include "ThreadedTest.h"
 
@@ -69,6 +70,13 @@ struct BypassAtom
     ValueType type;
 };
 
+// Printed by name: ctest's test names hold the printed value, and printed as bytes it would hold a pointer, which
+// differs from one run of the binary to the next (the threaded label is looked up in another run).
+void PrintTo (const BypassAtom& atom, std::ostream* os)
+{
+    *os << atom.name;
+}
+
 class Lv2Bypass : public ::testing::TestWithParam<BypassAtom>
 {
 };
@@ -76,7 +84,7 @@ class Lv2Bypass : public ::testing::TestWithParam<BypassAtom>
 
 // Band 4 set to boost 1 kHz: with its bypass switched off by the host the sine comes out boosted, with its bypass
 // switched on it comes out as it went in. The band's dynamics are switched off so the boost is the static gain.
-TEST_P (Lv2Bypass, HostSetBypassTakesEffect)
+ORVANE_THREADED_TEST_P (Lv2Bypass, HostSetBypassTakesEffect)
 {
     Lv2World world (bundleFolder());
     const auto* plugin = world.plugin (kUri);

@@ -410,7 +410,7 @@ ORVANE_THREADED_TEST (PluginEditorPicture, BackgroundLogosAndGlobalControlsAtDes
     }
 }
 
-TEST (PluginEditorPicture, DynamicsFrameHoldsItsButtonsAndDuckReads)
+ORVANE_THREADED_TEST (PluginEditorPicture, DynamicsFrameHoldsItsButtonsAndDuckReads)
 {
     EditorFixture f;
     auto& editor = f.open();

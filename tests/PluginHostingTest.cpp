@@ -69,7 +69,7 @@ ORVANE_THREADED_TEST (PluginHosting, Lv2BundleLoadsAndProcesses)
 // band frequencies, gains and Qs between blocks, makes no heap allocation on the audio thread, in either precision.
 // JUCE's hosting side fills its own channel pointer lists in the first block after prepare, so counting starts
 // with the third.
-TEST (PluginHosting, Vst3ProcessingAllocatesNothingWithSideChain)
+ORVANE_THREADED_TEST (PluginHosting, Vst3ProcessingAllocatesNothingWithSideChain)
 {
     if (! orvane_test::AudioThreadProbe::isAvailable())
         GTEST_SKIP() << "allocations are only counted with the C library's own allocator";
@@ -203,7 +203,7 @@ struct HostWindow
 };
 } // namespace
 
-TEST (HostedEditorOnScreen, Vst3DropDownMenusShowAndChooseTheFilterTypeAndAPreset)
+ORVANE_THREADED_TEST (HostedEditorOnScreen, Vst3DropDownMenusShowAndChooseTheFilterTypeAndAPreset)
 {
     using namespace orvane_test::menus;
     using orvane_test::ScreenPointer;

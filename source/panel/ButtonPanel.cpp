@@ -1,5 +1,6 @@
 #include "panel/ButtonPanel.h"
 
+#include "gui/FadeOut.h"
 #include "parameters/ParameterIndex.h"
 #include "parameters/NAParameters.h"
 
@@ -468,10 +469,7 @@ void ButtonPanel::fadePopUpsAwayFromPointer()
             f.targetDragger.getButton().getScreenBounds().contains (mouse))
             continue;
         if (popUp.isVisible())
-        {
-            fadeAnimator.animateComponent (&popUp, popUp.getBounds(), 0.0f, kPopUpFadeOutMs, true, 1.0, 1.0);
-            popUp.setVisible (false);
-        }
+            kwgui::fadeOut (fadeAnimator, popUp, kPopUpFadeOutMs);
     }
 }
 } // namespace kwpanel

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ThreadedTest.h"
 #include "EditorTestSupport.h"
 #include "gui/DefaultTypefaceScope.h"
 #include "gui/EmbeddedFonts.h"
@@ -16,7 +17,7 @@ std::pair<juce::String, float> defaultFace()
 
 // The editor draws with its embedded face through the process-wide default look-and-feel; whatever else the host's
 // process draws later (another plugin, a picture in the same test run) must see the face it had before.
-TEST (DefaultTypefaceScope, TheEmbeddedFaceIsTheDefaultOnlyWhileAnEditorIsOpen)
+ORVANE_THREADED_TEST (DefaultTypefaceScope, TheEmbeddedFaceIsTheDefaultOnlyWhileAnEditorIsOpen)
 {
     const auto before = defaultFace();
     auto* const lookAndFeel = &juce::LookAndFeel::getDefaultLookAndFeel();

@@ -1,3 +1,4 @@
+#include "ThreadedTest.h"
 #include "EditorTestSupport.h"
 
 namespace
@@ -24,7 +25,7 @@ juce::String shownPopUps (kwpanel::ButtonPanel& layer)
 // The pointer leaves a hovered handle straight for the preset bar (as a fast move or a jump does, crossing no other
 // part of the display) and loads presets there: the pop-up must not stay, nor follow the handle to where the loads
 // put it.
-TEST (BandPopUpOnScreen, PresetLoadsWithThePointerAwayShowNoPopUp)
+ORVANE_THREADED_TEST (BandPopUpOnScreen, PresetLoadsWithThePointerAwayShowNoPopUp)
 {
     if (!orvane_test::hasDisplay())
         GTEST_SKIP() << "needs a display (run under xvfb-run -a)";

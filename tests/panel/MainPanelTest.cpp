@@ -181,7 +181,7 @@ ORVANE_THREADED_TEST (MainPanel, InfoButtonSwitchesTooltipsAndStoresTheChoice)
     settings->setTipOn (false);
 }
 
-TEST (MainPanel, TooltipSwitchShowsOneTruthOnTheInfoButtonAndTheSettingsPage)
+ORVANE_THREADED_TEST (MainPanel, TooltipSwitchShowsOneTruthOnTheInfoButtonAndTheSettingsPage)
 {
     // A first run: a configuration folder of its own, without a settings file.
     kwstate::test::ScopedEnvironment environment;
