@@ -32,37 +32,57 @@ run_ctest() {
     "${display[@]}" ctest --test-dir "$dir" --output-on-failure "$@" -R "$window_tests"
 }
 
+# Ninja for a new build folder (it keeps every core busy to the end); a folder configured before keeps its generator.
+configure() {
+    local dir="$1"
+    shift
+    local generator=()
+    if [[ ! -f "$dir/CMakeCache.txt" ]] && command -v ninja >/dev/null 2>&1; then
+        generator=(-G Ninja)
+    fi
+    cmake -S "$root" -B "$dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+}
+
 # The sanitizer passes build only the tests, into their own folder, with the given sanitizer option.
 build_tests() {
     local dir="$1" option="$2"
-    cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$option" \
-        -DORVANE_BUILD_PLUGIN=OFF -DORVANE_BUILD_BENCH=OFF
+    configure "$dir" "$option" -DORVANE_BUILD_PLUGIN=OFF -DORVANE_BUILD_BENCH=OFF
     cmake --build "$dir" -j "$jobs" --target orvane_tests
 }
 
 start=$SECONDS
 echo "== Build (plugin, tests, benchmarks)"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+configure "$root/build"
 cmake --build "$root/build" -j "$jobs"
+built=$SECONDS
 echo "== Tests"
 run_ctest "$root/build"
-echo "Build and tests took $((SECONDS - start)) s"
+echo "Build took $((built - start)) s, tests $((SECONDS - built)) s"
 
 if [[ "${ORVANE_SANITIZE:-1}" != "0" ]]; then
     start=$SECONDS
     echo "== AddressSanitizer + UBSan build"
     build_tests "$root/build-asan" -DORVANE_SANITIZE=ON
+    built=$SECONDS
     echo "== Tests under sanitizers"
     ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
         run_ctest "$root/build-asan"
-    echo "Sanitizer build and tests took $((SECONDS - start)) s"
+    echo "Sanitizer build took $((built - start)) s, tests $((SECONDS - built)) s"
 fi
 
 if [[ "${ORVANE_SANITIZE:-1}" != "0" && "${ORVANE_TSAN:-1}" != "0" ]]; then
     start=$SECONDS
     echo "== ThreadSanitizer build"
     build_tests "$root/build-tsan" -DORVANE_TSAN=ON
+    built=$SECONDS
+    # This build holds only the test files that declare threaded tests: it must list every threaded test that the
+    # AddressSanitizer build (same options otherwise) lists.
+    if ! diff <("$root/build-asan/orvane_tests" --orvane_list_threaded | sort) \
+        <("$root/build-tsan/orvane_tests" --orvane_list_threaded | sort); then
+        echo "The ThreadSanitizer build lacks threaded tests (lines marked <): see tests/CMakeLists.txt" >&2
+        exit 1
+    fi
     echo "== Threading tests under ThreadSanitizer"
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" run_ctest "$root/build-tsan" -L threaded
-    echo "ThreadSanitizer build and tests took $((SECONDS - start)) s"
+    echo "ThreadSanitizer build took $((built - start)) s, tests $((SECONDS - built)) s"
 fi
