@@ -77,9 +77,11 @@ if [[ "${ORVANE_SANITIZE:-1}" != "0" && "${ORVANE_TSAN:-1}" != "0" ]]; then
     built=$SECONDS
     # This build holds only the test files that declare threaded tests: it must list every threaded test that the
     # AddressSanitizer build (same options otherwise) lists.
-    if ! diff <("$root/build-asan/orvane_tests" --orvane_list_threaded | sort) \
-        <("$root/build-tsan/orvane_tests" --orvane_list_threaded | sort); then
-        echo "The ThreadSanitizer build lacks threaded tests (lines marked <): see tests/CMakeLists.txt" >&2
+    asan_threaded="$("$root/build-asan/tests/orvane_tests" --orvane_list_threaded | sort)"
+    tsan_threaded="$("$root/build-tsan/tests/orvane_tests" --orvane_list_threaded | sort)"
+    if [[ -z "$asan_threaded" || "$asan_threaded" != "$tsan_threaded" ]]; then
+        echo "The ThreadSanitizer build's threaded tests differ from the AddressSanitizer build's (< ASan, > TSan):" >&2
+        diff <(echo "$asan_threaded") <(echo "$tsan_threaded") >&2 || true
         exit 1
     fi
     echo "== Threading tests under ThreadSanitizer"
