@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what Orvane needs, builds everything (plugin, tests, benchmarks) and runs all tests with ctest,
 # then repeats the tests in an AddressSanitizer + UndefinedBehaviorSanitizer build, and runs the tests that work
-# across threads in a ThreadSanitizer build (about 26 CPU-minutes more on a cold cache).
+# across threads in a ThreadSanitizer build (the times on 2 cores are in README.md).
 # ORVANE_SANITIZE=0 skips both sanitizer passes; ORVANE_TSAN=0 skips only the thread sanitizer's.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
