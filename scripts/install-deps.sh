@@ -5,7 +5,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 packages=(
-    build-essential cmake pkg-config ccache git patch
+    build-essential cmake ninja-build pkg-config ccache git patch
     juce-modules-source
     libfftw3-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev

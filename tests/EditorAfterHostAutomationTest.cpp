@@ -18,19 +18,19 @@ using namespace orvane_test;
 namespace
 {
 constexpr double kRate = 48000.0;
-constexpr int kBlock = 512;
+constexpr int kEditorBlock = 512;
 constexpr float kProbeLevel = 0.01f;
 
 /** The gain at 1 kHz in dB after enough blocks of a sine for every glide to end. */
 double gainAtOneKilohertzDb (PluginProcessor& p, long& sample)
 {
-    juce::AudioBuffer<float> buffer (4, kBlock);
+    juce::AudioBuffer<float> buffer (4, kEditorBlock);
     juce::MidiBuffer midi;
     double sum = 0.0;
     for (int b = 0; b < 40; ++b)
     {
         buffer.clear();
-        for (int i = 0; i < kBlock; ++i, ++sample)
+        for (int i = 0; i < kEditorBlock; ++i, ++sample)
         {
             const auto x = kProbeLevel * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * (double) sample / kRate);
             buffer.setSample (0, i, x);
@@ -39,9 +39,9 @@ double gainAtOneKilohertzDb (PluginProcessor& p, long& sample)
         p.processBlock (buffer, midi);
     }
     for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < kBlock; ++i)
+        for (int i = 0; i < kEditorBlock; ++i)
             sum += (double) buffer.getSample (ch, i) * (double) buffer.getSample (ch, i);
-    return 20.0 * std::log10 (std::sqrt (sum / (2.0 * kBlock)) / (kProbeLevel / std::sqrt (2.0)));
+    return 20.0 * std::log10 (std::sqrt (sum / (2.0 * kEditorBlock)) / (kProbeLevel / std::sqrt (2.0)));
 }
 } // namespace
 
@@ -52,7 +52,7 @@ ORVANE_THREADED_TEST (EditorAfterHostAutomationOnScreen, TheBandsHandleAndCurveM
 
     EditorFixture fixture;
     auto& p = fixture.processor;
-    prepareStereoWithSideChain (p, kRate, kBlock);
+    prepareStereoWithSideChain (p, kRate, kEditorBlock);
     long sample = 0;
 
     // The host's automation, delivered on its audio thread while no editor exists.

@@ -21,11 +21,11 @@ using namespace orvane_test;
 
 namespace
 {
-constexpr double kRate = 48000.0;
-constexpr int kBlock = 512;
-constexpr double kProbeHz = 1000.0;
+constexpr double kHostRate = 48000.0;
+constexpr int kHostBlock = 512;
+constexpr double kHostProbeHz = 1000.0;
 // Far below the default threshold and knee, so the band's dynamics leave its gain alone.
-constexpr float kProbeLevel = 0.01f;
+constexpr float kHostProbeLevel = 0.01f;
 
 /** A hosted instance, set by parameter identifier in plain values (normalised with the plugin's own ranges), fed a
     1 kHz sine on the main input and silence on the side-chain. */
@@ -38,9 +38,9 @@ struct HostedRig
         for (auto* p : ownParameters (*hosted.plugin))
             byName[p->getName (64)] = p;
         hosted.plugin->enableAllBuses();
-        hosted.plugin->prepareToPlay (kRate, kBlock);
+        hosted.plugin->prepareToPlay (kHostRate, kHostBlock);
         buffer.setSize (juce::jmax (hosted.plugin->getTotalNumInputChannels(), hosted.plugin->getTotalNumOutputChannels()),
-                        kBlock);
+                        kHostBlock);
     }
 
     ~HostedRig()
@@ -73,17 +73,17 @@ struct HostedRig
         for (int b = 0; b < blocks; ++b)
         {
             buffer.clear();
-            for (int i = 0; i < kBlock; ++i, ++sample)
+            for (int i = 0; i < kHostBlock; ++i, ++sample)
             {
-                const auto x = kProbeLevel * (float) std::sin (2.0 * juce::MathConstants<double>::pi * kProbeHz
-                                                               * (double) sample / kRate);
+                const auto x = kHostProbeLevel * (float) std::sin (2.0 * juce::MathConstants<double>::pi * kHostProbeHz
+                                                               * (double) sample / kHostRate);
                 buffer.setSample (0, i, x);
                 buffer.setSample (1, i, x);
             }
             hosted.plugin->processBlock (buffer, midi);
         }
-        std::vector<float> out (buffer.getReadPointer (0), buffer.getReadPointer (0) + kBlock);
-        out.insert (out.end(), buffer.getReadPointer (1), buffer.getReadPointer (1) + kBlock);
+        std::vector<float> out (buffer.getReadPointer (0), buffer.getReadPointer (0) + kHostBlock);
+        out.insert (out.end(), buffer.getReadPointer (1), buffer.getReadPointer (1) + kHostBlock);
         return out;
     }
 
@@ -95,7 +95,7 @@ struct HostedRig
         for (const auto x : out)
             sum += (double) x * (double) x;
         const auto rms = std::sqrt (sum / (double) out.size());
-        return 20.0 * std::log10 (rms / (kProbeLevel / std::sqrt (2.0)));
+        return 20.0 * std::log10 (rms / (kHostProbeLevel / std::sqrt (2.0)));
     }
 
     BundleFormat which;
@@ -314,7 +314,7 @@ ORVANE_THREADED_TEST (HostedBandRulesOnScreen, Vst3SessionSoundsAndEndsTheSameWi
     double sum = 0.0;
     for (const auto x : open.audio.back())
         sum += (double) x * (double) x;
-    EXPECT_NEAR (20.0 * std::log10 (std::sqrt (sum / (double) open.audio.back().size()) / (kProbeLevel / std::sqrt (2.0))),
+    EXPECT_NEAR (20.0 * std::log10 (std::sqrt (sum / (double) open.audio.back().size()) / (kHostProbeLevel / std::sqrt (2.0))),
                  12.0, 0.2);
 }
 

@@ -22,19 +22,19 @@ using orvane_test::Lv2Instance;
 using orvane_test::Lv2World;
 using ValueType = Lv2Instance::ValueType;
 
-const std::string kUri = ORVANE_LV2_URI;
+const std::string kBypassUri = ORVANE_LV2_URI;
 
 constexpr double kSampleRate = 48000.0;
 constexpr double kProbeHz = 1000.0;
 // Ten whole periods of the probe, so every block's level is the same wherever the plugin's latency puts the sine.
-constexpr uint32_t kBlock = 480;
+constexpr uint32_t kLv2Block = 480;
 constexpr float kProbeAmplitude = 0.1f;
 constexpr float kBoostDb = 12.0f;
 // Two seconds: far beyond any glide of the band's gain or its switching.
 constexpr int kSettleBlocks = 200;
 constexpr double kToleranceDb = 0.5;
 
-std::string bundleFolder()
+std::string bypassBundleFolder()
 {
     return juce::File (ORVANE_LV2_BUNDLE).getFullPathName().toStdString();
 }
@@ -46,7 +46,7 @@ double settledGainDb (Lv2Instance& instance, uint64_t& phase)
     double outputSquares = 0.0;
     for (int block = 0; block < kSettleBlocks; ++block)
     {
-        for (uint32_t n = 0; n < kBlock; ++n, ++phase)
+        for (uint32_t n = 0; n < kLv2Block; ++n, ++phase)
         {
             const auto x =
                 kProbeAmplitude * static_cast<float> (std::sin (2.0 * juce::MathConstants<double>::pi * kProbeHz *
@@ -54,13 +54,13 @@ double settledGainDb (Lv2Instance& instance, uint64_t& phase)
             instance.audioInput (0)[n] = x;
             instance.audioInput (1)[n] = x;
         }
-        instance.run (kBlock);
+        instance.run (kLv2Block);
         outputSquares = 0.0;
-        for (uint32_t n = 0; n < kBlock; ++n)
+        for (uint32_t n = 0; n < kLv2Block; ++n)
             outputSquares += static_cast<double> (instance.audioOutput (0)[n]) * instance.audioOutput (0)[n];
     }
     const double inputRms = kProbeAmplitude / std::sqrt (2.0);
-    const double outputRms = std::sqrt (outputSquares / kBlock);
+    const double outputRms = std::sqrt (outputSquares / kLv2Block);
     return 20.0 * std::log10 (std::max (outputRms, 1.0e-12) / inputRms);
 }
 
@@ -86,19 +86,19 @@ class Lv2Bypass : public ::testing::TestWithParam<BypassAtom>
 // switched on it comes out as it went in. The band's dynamics are switched off so the boost is the static gain.
 ORVANE_THREADED_TEST_P (Lv2Bypass, HostSetBypassTakesEffect)
 {
-    Lv2World world (bundleFolder());
-    const auto* plugin = world.plugin (kUri);
+    Lv2World world (bypassBundleFolder());
+    const auto* plugin = world.plugin (kBypassUri);
     ASSERT_NE (plugin, nullptr);
     Lv2Instance instance (world, plugin, kSampleRate);
     ASSERT_TRUE (instance.isValid());
     ASSERT_GE (instance.numInputs(), 2u);
     ASSERT_GE (instance.numOutputs(), 1u);
 
-    const auto bypass = instance.parameterUrid (kUri, "bypass03");
-    instance.set (instance.parameterUrid (kUri, "freq03"), static_cast<float> (kProbeHz));
-    instance.set (instance.parameterUrid (kUri, "gain03"), kBoostDb);
-    instance.set (instance.parameterUrid (kUri, "dynamic_on03"), 0.0f);
-    instance.run (kBlock);
+    const auto bypass = instance.parameterUrid (kBypassUri, "bypass03");
+    instance.set (instance.parameterUrid (kBypassUri, "freq03"), static_cast<float> (kProbeHz));
+    instance.set (instance.parameterUrid (kBypassUri, "gain03"), kBoostDb);
+    instance.set (instance.parameterUrid (kBypassUri, "dynamic_on03"), 0.0f);
+    instance.run (kLv2Block);
     uint64_t phase = 0;
     EXPECT_NEAR (settledGainDb (instance, phase), 0.0, kToleranceDb) << "band 4 starts bypassed";
 
@@ -136,7 +136,7 @@ ORVANE_THREADED_TEST (Lv2State, AStateSavedRightAfterAutomationRestoresTheBandTh
             source.set (source.parameterUrid (kUri, "gain03"), kBoostDb);
             source.set (source.parameterUrid (kUri, "dynamic_on03"), 0.0f);
             source.set (source.parameterUrid (kUri, "bypass03"), 0.0f);
-            source.run (kBlock);
+            source.run (kLv2Block);
             saved = source.save();
         }
         Lv2Instance restored (world, plugin, kSampleRate);

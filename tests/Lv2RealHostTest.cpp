@@ -22,7 +22,7 @@ namespace
 {
 using orvane_test::ExternalProcess;
 
-const std::string kUri = ORVANE_LV2_URI;
+const std::string kRealHostUri = ORVANE_LV2_URI;
 
 bool hasProgram (const std::string& name)
 {
@@ -34,7 +34,7 @@ bool hasProgram (const std::string& name)
 std::map<std::string, float> announcedValues (const std::string& dump)
 {
     std::map<std::string, float> values;
-    const std::string propertyTag = "patch:property <" + kUri + ":", valueTag = "patch:value \"";
+    const std::string propertyTag = "patch:property <" + kRealHostUri + ":", valueTag = "patch:value \"";
     for (auto at = dump.find (propertyTag); at != std::string::npos; at = dump.find (propertyTag, at + 1))
     {
         const auto idStart = at + propertyTag.size(), idEnd = dump.find ('>', idStart);
@@ -83,7 +83,7 @@ TEST (Lv2HostOnScreen, JalvHearsEveryParameterValueAfterInstantiation)
     auto environment = onOurServer;
     environment.push_back ("LV2_PATH=" + juce::File (ORVANE_LV2_BUNDLE).getParentDirectory().getFullPathName().toStdString());
     // Line-buffered, so that each message is in the file as soon as jalv prints it.
-    ExternalProcess jalv ({ "stdbuf", "-oL", "jalv.gtk3", "--dump", "--generic-ui", kUri }, environment);
+    ExternalProcess jalv ({ "stdbuf", "-oL", "jalv.gtk3", "--dump", "--generic-ui", kRealHostUri }, environment);
     ASSERT_TRUE (jalv.started());
 
     const bool all = jalv.waitForOutput (

@@ -19,11 +19,11 @@ using orvane_test::setPlain;
 
 namespace
 {
-constexpr double kRate = 48000.0;
+constexpr double kStateRate = 48000.0;
 
 void prepareStereo (PluginProcessor& p, int block)
 {
-    orvane_test::prepareStereoWithSideChain (p, kRate, block);
+    orvane_test::prepareStereoWithSideChain (p, kStateRate, block);
 }
 
 /** Band 0 a 50 Hz peak of +12 dB (Q 0.707, no dynamics), output -6 dB, no look-ahead and zero latency, so the
@@ -60,7 +60,7 @@ std::vector<double> firstBlockResponseDb (PluginProcessor& p, const std::vector<
     {
         std::complex<double> sum;
         for (int n = 0; n < kLength; ++n)
-            sum += block.getSample (0, n) * std::polar (1.0, -2.0 * juce::MathConstants<double>::pi * f * n / kRate);
+            sum += block.getSample (0, n) * std::polar (1.0, -2.0 * juce::MathConstants<double>::pi * f * n / kStateRate);
         db.push_back (20.0 * std::log10 (std::abs (sum)));
     }
     return db;
@@ -71,11 +71,11 @@ void expectLoadedResponse (PluginProcessor& p, const char* when)
 {
     const std::vector<double> freqs { 20.0, 50.0, 100.0, 200.0, 1000.0 };
     const auto measured = firstBlockResponseDb (p, freqs);
-    const auto w0 = 2.0 * juce::MathConstants<double>::pi * 50.0 / kRate;
+    const auto w0 = 2.0 * juce::MathConstants<double>::pi * 50.0 / kStateRate;
     const auto a = std::pow (10.0, 12.0 / 20.0);
     for (size_t i = 0; i < freqs.size(); ++i)
     {
-        const auto w = 2.0 * juce::MathConstants<double>::pi * freqs[i] / kRate;
+        const auto w = 2.0 * juce::MathConstants<double>::pi * freqs[i] / kStateRate;
         const auto expected = 10.0 * std::log10 (analogref::peak (w, w0, a, 0.707)) - 6.0;
         EXPECT_NEAR (measured[i], expected, 0.01) << when << ", " << freqs[i] << " Hz";
     }
@@ -177,7 +177,7 @@ TEST (ProcessorBypass, SwitchingPlaysOnlyTheAudioThatJustWentBy)
             for (int i = 0; i < 256; ++i)
             {
                 const auto n = (double) input.size();
-                const auto x = s.tone ? (float) (0.5 * std::sin (2.0 * juce::MathConstants<double>::pi * 440.0 * n / kRate)) : 0.0f;
+                const auto x = s.tone ? (float) (0.5 * std::sin (2.0 * juce::MathConstants<double>::pi * 440.0 * n / kStateRate)) : 0.0f;
                 input.push_back (x);
                 for (int ch = 0; ch < 4; ++ch)
                     block.setSample (ch, i, x);

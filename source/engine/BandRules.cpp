@@ -1,6 +1,5 @@
 #include "engine/BandRules.h"
 
-#include "dsp/filter/FilterType.h"
 #include "parameters/HostParameters.h"
 #include "parameters/NAParameters.h"
 #include "parameters/ParameterIndex.h"
@@ -8,16 +7,6 @@
 
 namespace kwp
 {
-namespace
-{
-bool isPassType (float plainType) noexcept
-{
-    using kwdsp::filter::FilterType;
-    const auto type = static_cast<FilterType> (parameterChoice (plainType, fType::choices.size()));
-    return type == FilterType::lowPass || type == FilterType::highPass;
-}
-} // namespace
-
 BandRules::BandRules (juce::AudioProcessorValueTreeState& parameters, juce::AudioProcessorValueTreeState& parametersNA,
                       kwstate::StateAccess& stateAccess)
     : access (stateAccess), catchUp ([this] {
@@ -65,7 +54,7 @@ void BandRules::changed (int tag, float value)
     case typeTag:
     {
         const auto* dynamicOn = bandParameters[b].dynamicOn;
-        if (!isPassType (value) || dynamicOn == nullptr || !(dynamicOn->getValue() > 0.5f))
+        if (!fType::isPass (parameterChoice (value, fType::choices.size())) || dynamicOn == nullptr || !(dynamicOn->getValue() > 0.5f))
             return;
         isDynamicOffPending[b].store (true);
         break;

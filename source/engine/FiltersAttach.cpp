@@ -166,15 +166,15 @@ void FiltersAttach<FloatType>::parameterChanged (const juce::String& parameterID
             break;
         case Stem::fType:
         {
-            using kwdsp::filter::FilterType;
-            const auto t = static_cast<FilterType> (parameterChoice (v, fType::choices.size()));
+            const auto choice = parameterChoice (v, fType::choices.size());
+            const auto t = static_cast<kwdsp::filter::FilterType> (choice);
             c.bFilters[b].setFilterType (t);
             main.setFilterType (t);
             c.tFilters[b].setFilterType (t);
             c.idealFilters[b].setFilterType (t);
             // A pass filter has no gain for the dynamics to move: they stop from this block on, and "dynamic_on"
             // follows on the message thread (BandRules). A load keeps the stored "dynamic_on".
-            if ((t == FilterType::lowPass || t == FilterType::highPass) && ! isLoading())
+            if (fType::isPass (choice) && ! isLoading())
             {
                 c.setDynamicON (false, b);
                 watch.noteApplied (tagOf (b, stemIndexOf ("dynamic_on")), 0.0f);

@@ -5,7 +5,7 @@ namespace kwgui
 namespace
 {
 // Three enabled filter types out of five rows.
-constexpr float kBackgroundProportion = 0.6f;
+constexpr float kFilterBackgroundProportion = 0.6f;
 } // namespace
 
 FilterComboboxLookAndFeel::FilterComboboxLookAndFeel (UIBase& base) : CompactComboboxLookAndFeel (base)
@@ -17,7 +17,7 @@ FilterComboboxLookAndFeel::~FilterComboboxLookAndFeel() = default;
 
 void FilterComboboxLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
 {
-    drawBackground (g, width, height, kBackgroundProportion);
+    drawBackground (g, width, height, kFilterBackgroundProportion);
 }
 
 void FilterComboboxLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool,

@@ -4,7 +4,7 @@ namespace kwgui
 {
 namespace
 {
-constexpr float kBackgroundProportion = 0.35f;
+constexpr float kStructureBackgroundProportion = 0.35f;
 } // namespace
 
 FilterStructureComboboxLookAndFeel::FilterStructureComboboxLookAndFeel (UIBase& base) : FilterComboboxLookAndFeel (base)
@@ -15,6 +15,6 @@ FilterStructureComboboxLookAndFeel::~FilterStructureComboboxLookAndFeel() = defa
 
 void FilterStructureComboboxLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
 {
-    drawBackground (g, width, height, kBackgroundProportion);
+    drawBackground (g, width, height, kStructureBackgroundProportion);
 }
 } // namespace kwgui

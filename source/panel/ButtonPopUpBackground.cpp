@@ -15,16 +15,11 @@ namespace
 {
 using kwgui::multilingual::Labels;
 
-constexpr float kDimmedAlpha = 0.5f;
+constexpr float kPopUpBypassedAlpha = 0.5f;
 constexpr float kValueFontHeight = 16.0f;
 // The value texts drag their knob over the whole range in this many pixels.
 constexpr double kValueDragDistance = 3000.0;
 constexpr float kBackgroundOpacity = 0.75f;
-
-bool isPassFilter (int type)
-{
-    return type == 3 || type == 4;
-}
 } // namespace
 
 ButtonPopUpBackground::ButtonPopUpBackground (PluginProcessor& processor, size_t band,
@@ -123,7 +118,7 @@ void ButtonPopUpBackground::parameterChanged (const juce::String& parameterID, f
 {
     // Any thread: store and flag only.
     if (parameterID.startsWith (kwp::fType::ID))
-        isGainEditable.store (!isPassFilter (kwp::parameterChoice (newValue, kwp::fType::choices.size())));
+        isGainEditable.store (!kwp::fType::isPass (kwp::parameterChoice (newValue, kwp::fType::choices.size())));
     update.request();
 }
 
@@ -146,7 +141,7 @@ void ButtonPopUpBackground::handleUpdate()
     // The parameter, not the button: the button's own update may not have arrived yet.
     const auto* bypass = parametersRef.getParameter (bypassID);
     const bool bypassed = bypass != nullptr && bypass->getValue() >= 0.5f;
-    const float a = bypassed ? kDimmedAlpha : 1.0f;
+    const float a = bypassed ? kPopUpBypassedAlpha : 1.0f;
     for (juce::Component* c :
          std::initializer_list<juce::Component*>{&typeBox, &slopeBox, &stereoBox, &freqLabel, &gainLabel, &qLabel})
     {
@@ -154,12 +149,12 @@ void ButtonPopUpBackground::handleUpdate()
         c->setEnabled (!bypassed);
     }
     for (auto* knob : {&freqKnob, &gainKnob, &qKnob})
-        knob->setEnabled (a > kDimmedAlpha);
+        knob->setEnabled (a > kPopUpBypassedAlpha);
     if (!g)
     {
         gainKnob.setEnabled (false);
         gainLabel.setEnabled (false);
-        typeBox.setAlpha (kDimmedAlpha);
+        typeBox.setAlpha (kPopUpBypassedAlpha);
         typeBox.setEnabled (false);
     }
     pitchLabel.setAlpha (a);

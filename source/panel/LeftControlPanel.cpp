@@ -16,13 +16,7 @@ using kwgui::multilingual::Labels;
 constexpr const char* kFreqCharacters = "0123456789.kKABCDEFGabcdefg#";
 constexpr const char* kGainCharacters = "-0123456789.";
 constexpr const char* kQCharacters = "0123456789.";
-constexpr float kDimmedAlpha = 0.5f;
-
-/** The pass filters ("Low Pass", "High Pass") have no gain and cannot be chosen from the type box. */
-bool isPassFilter (int type)
-{
-    return type == 3 || type == 4;
-}
+constexpr float kBandOffAlpha = 0.5f;
 } // namespace
 
 LeftControlPanel::LeftControlPanel (PluginProcessor& processor, kwgui::UIBase& base)
@@ -146,7 +140,7 @@ void LeftControlPanel::parameterChanged (const juce::String& parameterID, float 
             return;
         const int type = kwp::parameterChoice (newValue, kwp::fType::choices.size());
         fType.store (type);
-        hasGain.store (!isPassFilter (type));
+        hasGain.store (!kwp::fType::isPass (type));
         update.request();
     }
     else if (parameterID.startsWith (kwp::bypass::ID) || parameterID.startsWith (kwp::freq::ID))
@@ -160,7 +154,7 @@ void LeftControlPanel::handleUpdate()
     const int type = fType.load();
     const bool gain = hasGain.load();
 
-    if (isPassFilter (type))
+    if (kwp::fType::isPass (type))
     {
         auto& box = fTypeBox.getBox();
         box.setEnabled (false);
@@ -179,16 +173,16 @@ void LeftControlPanel::handleUpdate()
     // The parameter, not the button: the button's own update may not have arrived yet.
     const auto* bypass = parametersRef.getParameter (bandParameterID (kwp::bypass::ID, bandListener.getBand()));
     const bool off = bypass != nullptr && bypass->getValue() >= 0.5f;
-    const float a = off ? kDimmedAlpha : 1.0f;
+    const float a = off ? kBandOffAlpha : 1.0f;
 
     for (auto* box : {&fTypeBox, &slopeBox, &lrTypeBox})
     {
         box->setAlpha (a);
-        box->setEnabled (a > kDimmedAlpha);
+        box->setEnabled (a > kBandOffAlpha);
     }
     if (!gain)
     {
-        fTypeBox.setAlpha (kDimmedAlpha);
+        fTypeBox.setAlpha (kBandOffAlpha);
         fTypeBox.setEnabled (false);
     }
 

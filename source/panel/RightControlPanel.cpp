@@ -11,7 +11,7 @@ namespace
 using kwgui::multilingual::Labels;
 using Knob = kwgui::VantrelKnobLookAndFeel;
 
-constexpr float kDimmedAlpha = 0.5f;
+constexpr float kAutomaticAlpha = 0.5f;
 
 } // namespace
 
@@ -104,7 +104,7 @@ void RightControlPanel::updateTimeKnob (kwgui::TwoValueRotarySlider& knob, const
     const bool automatic = p == nullptr || p->getValue() >= 0.5f;
 
     auto& slider = knob.getSlider();
-    slider.setAlpha (automatic ? kDimmedAlpha : 1.0f);
+    slider.setAlpha (automatic ? kAutomaticAlpha : 1.0f);
     slider.setEnabled (!automatic);
     if (!automatic)
         knob.getValueLabel().setText (knob.getDisplayValue (slider), juce::dontSendNotification);

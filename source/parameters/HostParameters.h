@@ -179,6 +179,8 @@ struct fType
     static constexpr bool automatable = false;
     static constexpr bool meta = true;
     static auto get (const std::string& suffix = "") { return makeChoiceParameter<fType> (suffix); }
+    /** The pass filters ("Low Pass", "High Pass") have no gain and cannot be chosen from the type box. */
+    static constexpr bool isPass (int choice) { return choice == 3 || choice == 4; }
 };
 
 struct slope

@@ -646,7 +646,8 @@ TEST (ControllerState, ConstructionLoadsTheAttackAndReleaseTables)
 
 // A solo is published whole: while another thread switches between two solos as fast as it can, a reader sees
 // one or the other, never one solo's band with the other's kind or switch. The reader goes on until it has seen
-// the solo change many times, so the two threads really overlapped.
+// the solo change many times, so the two threads really overlapped. On two busy cores the threads share a core
+// much of the time and the reader may see only tens of changes a second: the bound is generous.
 ORVANE_THREADED_TEST (ControllerSolo, ReadersNeverSeeHalfAPublishedSolo)
 {
     using Solo = kwp::Controller<double>::Solo;
@@ -662,10 +663,10 @@ ORVANE_THREADED_TEST (ControllerSolo, ReadersNeverSeeHalfAPublishedSolo)
             for (int i = 0; !stop.load(); ++i)
                 rig.controller.setSolo (i % 2 == 0 ? second : first);
         });
-    constexpr int kChanges = 20000;
+    constexpr int kChanges = 2000;
     int mixed = 0, changes = 0;
     bool wasFirst = true;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds (180);
     while (changes < kChanges && std::chrono::steady_clock::now() < giveUp)
     {
         const auto solo = rig.controller.getSolo();

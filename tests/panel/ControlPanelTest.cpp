@@ -18,7 +18,7 @@ using orvane_test::runMessages;
 using orvane_test::setPlain;
 
 /** Components keep their alpha in 8 bits. */
-constexpr float kAlphaStep = 1.0f / 255.0f;
+constexpr float kControlAlphaStep = 1.0f / 255.0f;
 
 /** The strip at its place in the design (1100 × 135), on a real processor, bound to band 0. */
 struct StripRig : orvane_test::ProcessorUIFixture
@@ -129,7 +129,7 @@ TEST (ControlPanel, PassFiltersLockTheTypeBoxAndTheGainKnob)
 
     rig.setBandPlain ("f_type", 0, 3.0f);
     StripRig::settle();
-    EXPECT_NEAR (typeBox.getAlpha(), 0.5f, kAlphaStep);
+    EXPECT_NEAR (typeBox.getAlpha(), 0.5f, kControlAlphaStep);
     EXPECT_FALSE (typeBox.isEnabled() && typeBox.getBox().isEnabled());
     EXPECT_EQ (typeBox.getTooltip(), "Current filter type (not changeable)");
     bool interceptsSelf = true, interceptsChildren = true;
@@ -162,7 +162,7 @@ TEST (ControlPanel, BypassDimsTheShapeControlsButNotPowerAndSolo)
     }
     for (auto* c : dimmed)
     {
-        EXPECT_NEAR (c->getAlpha(), 0.5f, kAlphaStep) << c->getName();
+        EXPECT_NEAR (c->getAlpha(), 0.5f, kControlAlphaStep) << c->getName();
         EXPECT_FALSE (c->isEnabled());
     }
     for (auto* b : {left.getBypassButton(), left.getSoloButton()})
@@ -195,7 +195,7 @@ ORVANE_THREADED_TEST (ControlPanel, AutomaticTimesLockTheirDialsOnly)
 
     rig.setBandPlain ("autoAttack", 0, 1.0f);
     StripRig::settle();
-    EXPECT_NEAR (attack.getAlpha(), 0.5f, kAlphaStep);
+    EXPECT_NEAR (attack.getAlpha(), 0.5f, kControlAlphaStep);
     EXPECT_FALSE (attack.isEnabled());
     EXPECT_EQ (release.getAlpha(), 1.0f);
     EXPECT_TRUE (release.isEnabled());
@@ -204,7 +204,7 @@ ORVANE_THREADED_TEST (ControlPanel, AutomaticTimesLockTheirDialsOnly)
     // Automation arriving on the audio thread reaches the dial on the message thread.
     std::thread ([&] { rig.setBandPlain ("autoRelease", 0, 1.0f); }).join();
     StripRig::settle();
-    EXPECT_NEAR (release.getAlpha(), 0.5f, kAlphaStep);
+    EXPECT_NEAR (release.getAlpha(), 0.5f, kControlAlphaStep);
     EXPECT_FALSE (release.isEnabled());
 
     rig.setBandPlain ("autoAttack", 0, 0.0f);

@@ -11,11 +11,11 @@ using namespace orvane_test::display;
 
 namespace
 {
-enum Mode
+enum SumChannel
 {
-    stereo,
-    left,
-    right
+    stereoSum,
+    leftSum,
+    rightSum
 };
 
 /** The whole response display at its design size on a real processor, every band off to begin with. frame() is
@@ -148,7 +148,7 @@ ORVANE_THREADED_TEST (CurvePanel, FrameDriverActsOncePerRefreshPeriodAndRequests
 ORVANE_THREADED_TEST (CurvePanel, WorkerRunsOncePerPaintedFrameAndNeverWithoutPaint)
 {
     Display d;
-    d.useBand (0, 0, 1000.0f, 6.0f, stereo);
+    d.useBand (0, 0, 1000.0f, 6.0f, stereoSum);
     auto& p = *d.panel;
 
     // Control: a painted frame wakes the worker, which finishes its cycle within `reaction`. Each "nothing more"
@@ -201,7 +201,7 @@ TEST (CurvePanel, StopsItsWorkerBeforeItsLayersGoEvenWhileACycleRuns)
         Display d (round % 2 == 0);
         for (size_t b = 0; b < 8; ++b)
         {
-            d.useBand (b, (int)b % 3, 40.0f * std::pow (2.3f, (float)b), b % 2 == 0 ? 6.0f : -4.5f, (Mode)(b % 3));
+            d.useBand (b, (int)b % 3, 40.0f * std::pow (2.3f, (float)b), b % 2 == 0 ? 6.0f : -4.5f, (SumChannel)(b % 3));
             d.set (kwp::appendSuffix ("slope", b), 5.0f);
         }
         d.frame();
@@ -228,34 +228,34 @@ ORVANE_THREADED_TEST (CurvePanel, SumsFollowBypassStereoModeAndRangeInTheNextCyc
 {
     Display d;
     d.set ("maximum_db", 1.0f); // 12 dB
-    d.useBand (0, 0, 10000.0f, 6.0f, left);
-    d.useBand (4, 0, 30.0f, -6.0f, left);
+    d.useBand (0, 0, 10000.0f, 6.0f, leftSum);
+    d.useBand (4, 0, 30.0f, -6.0f, leftSum);
     d.frame();
-    EXPECT_TRUE (d.isShown (left));
-    EXPECT_FALSE (d.isShown (stereo));
+    EXPECT_TRUE (d.isShown (leftSum));
+    EXPECT_FALSE (d.isShown (stereoSum));
 
     d.set ("bypass00", 1.0f);
     d.set ("bypass04", 1.0f);
     d.frame();
-    EXPECT_FALSE (d.isShown (left)) << "every left band bypassed";
+    EXPECT_FALSE (d.isShown (leftSum)) << "every left band bypassed";
 
     d.set ("bypass00", 0.0f);
-    d.set ("lr_type00", (float)stereo);
+    d.set ("lr_type00", (float)stereoSum);
     d.frame();
-    EXPECT_FALSE (d.isShown (left));
-    EXPECT_TRUE (d.isShown (stereo)) << "band 0 moved to the stereo sum";
+    EXPECT_FALSE (d.isShown (leftSum));
+    EXPECT_TRUE (d.isShown (stereoSum)) << "band 0 moved to the stereo sum";
 
     // Two +15 dB peaks at 1 kHz sum to +30 dB; a 0 dB band on the right channel is a flat sum.
-    d.useBand (0, 0, 1000.0f, 15.0f, stereo);
-    d.useBand (1, 0, 1000.0f, 15.0f, stereo);
-    d.useBand (2, 0, 1000.0f, 0.0f, right);
+    d.useBand (0, 0, 1000.0f, 15.0f, stereoSum);
+    d.useBand (1, 0, 1000.0f, 15.0f, stereoSum);
+    d.useBand (2, 0, 1000.0f, 0.0f, rightSum);
     d.frame();
     d.set ("maximum_db", 2.0f); // 30 dB
     d.frame();
     auto& sums = d.panel->getSumPanel();
-    EXPECT_NEAR (sums.getShownCurve (stereo).getBounds().getY(), 14.288f, 0.01f);
-    EXPECT_NEAR (sums.getShownCurve (right).getBounds().getY(), 220.0f, 1e-3f);
-    EXPECT_NEAR (sums.getShownCurve (right).getBounds().getBottom(), 220.0f, 1e-3f);
+    EXPECT_NEAR (sums.getShownCurve (stereoSum).getBounds().getY(), 14.288f, 0.01f);
+    EXPECT_NEAR (sums.getShownCurve (rightSum).getBounds().getY(), 220.0f, 1e-3f);
+    EXPECT_NEAR (sums.getShownCurve (rightSum).getBounds().getBottom(), 220.0f, 1e-3f);
     // The band curves take the same range: band 0's +15 dB halfway up.
     EXPECT_NEAR (d.panel->getSinglePanel (0).getShownCurve().getBounds().getY(), yOfDb (15.0, 30.0), 0.05f);
 }
@@ -263,7 +263,7 @@ ORVANE_THREADED_TEST (CurvePanel, SumsFollowBypassStereoModeAndRangeInTheNextCyc
 ORVANE_THREADED_TEST (CurvePanel, DisplayParametersReachTheLayers)
 {
     Display d;
-    d.useBand (0, 0, 1000.0f, 6.0f, stereo);
+    d.useBand (0, 0, 1000.0f, 6.0f, stereoSum);
     d.set ("maximum_db", 1.0f);
     d.frame();
     auto& band0 = d.panel->getSinglePanel (0);
@@ -292,7 +292,7 @@ ORVANE_THREADED_TEST (CurvePanel, DisplayParametersReachTheLayers)
 ORVANE_THREADED_TEST (CurvePanel, FrameDriverShowsCurvesSideBarSoloAndCollisionByTheirState)
 {
     Display d;
-    d.useBand (2, 0, 1000.0f, 3.0f, stereo);
+    d.useBand (2, 0, 1000.0f, 3.0f, stereoSum);
     d.set ("dynamic_on02", 1.0f);
     d.set ("side_Q02", 0.707f);
     d.set ("selected_band_idx", 1.0f);
@@ -372,8 +372,8 @@ ORVANE_THREADED_TEST_P (WholeDisplay, PictureShowsGridSpectrumBandsSumAndHandles
 {
     Display d (GetParam());
     d.set ("maximum_db", 1.0f); // 12 dB
-    d.useBand (0, 0, 1000.0f, 6.0f, stereo);
-    d.useBand (3, 1, 200.0f, -6.0f, stereo);
+    d.useBand (0, 0, 1000.0f, 6.0f, stereoSum);
+    d.useBand (3, 1, 200.0f, -6.0f, stereoSum);
     d.set ("selected_band_idx", 0.0f);
 
     // A fixed input spectrum, falling with frequency.
@@ -405,7 +405,7 @@ ORVANE_THREADED_TEST_P (WholeDisplay, PictureShowsGridSpectrumBandsSumAndHandles
     EXPECT_GT (inBand3Layer ({40.0f, 322.9f}), 0) << "band 3's shelf floor at -6 dB";
     EXPECT_GT (inBand3Layer ({820.0f, 220.0f}), 0) << "band 3 back at 0 dB on the right";
     EXPECT_GT (countPixelsNear (picture.getClippedImage ({395, 222, 10, 60}), band3, 30), 0);
-    EXPECT_GT (countPixelsNear (picture, d.ui.getColourMap2Colour (stereo), 30), 200) << "the stereo sum";
+    EXPECT_GT (countPixelsNear (picture, d.ui.getColourMap2Colour (stereoSum), 30), 200) << "the stereo sum";
 
     // Band 3's handle on its shelf's midpoint, -3 dB at 200 Hz.
     const auto handle = d.panel->getButtonPanel().filterButtonPanels[3]->mainDragger.getShownButtonPos();
@@ -471,8 +471,8 @@ ORVANE_THREADED_TEST (CurvePanel, GoingAwayWaitsForAHeldCycleAndNeverKillsTheWor
 {
     LogRecorder log;
     Display d (false);
-    d.useBand (0, 0, 200.0f, 6.0f, stereo);
-    d.useBand (1, 0, 2000.0f, -6.0f, stereo);
+    d.useBand (0, 0, 200.0f, 6.0f, stereoSum);
+    d.useBand (1, 0, 2000.0f, -6.0f, stereoSum);
     d.settle();
     auto& band0 = d.panel->getSinglePanel (0);
     auto& band1 = d.panel->getSinglePanel (1);

@@ -10,7 +10,7 @@ using namespace orvane_test;
 
 namespace
 {
-constexpr float kCentreY = 220.0f;
+constexpr float kHandleCentreY = 220.0f;
 
 /** A wheel event on `component` as the desktop delivers it to the layer (the layer hears its children's). */
 juce::MouseEvent wheelEventOn (juce::Component& component)
@@ -76,8 +76,8 @@ TEST (HandleLayer, BindingsAndLayoutFollowTypeAndStereoMode)
     EXPECT_NEAR (band.mainDragger.getYPortion(), 0.52083f, 1e-5f);
     EXPECT_NEAR (band.mainDragger.getButtonArea().getHeight(), 1.5f * fs, 1e-3f);
     EXPECT_NEAR (band.mainDragger.getButtonArea().getHeight(), 21.43f, 0.01f);
-    EXPECT_NEAR (band.mainDragger.getButtonArea().getCentreY(), kCentreY, 1e-3f);
-    EXPECT_NEAR (band.mainDragger.getShownButtonPos().y, kCentreY, 1e-3f);
+    EXPECT_NEAR (band.mainDragger.getButtonArea().getCentreY(), kHandleCentreY, 1e-3f);
+    EXPECT_NEAR (band.mainDragger.getShownButtonPos().y, kHandleCentreY, 1e-3f);
     {
         GestureLog log (GestureLog::of (h.processor.parameters, {"freq02", "gain02"}));
         auto& button = band.mainDragger.getButton();
@@ -93,7 +93,7 @@ TEST (HandleLayer, BindingsAndLayoutFollowTypeAndStereoMode)
     h.settle();
     EXPECT_NEAR (band.mainDragger.getButtonArea().getHeight(), 440.0f / 2.0f - fs, 1e-3f);
     EXPECT_NEAR (band.mainDragger.getButtonArea().getHeight(), 205.71f, 0.01f);
-    EXPECT_NEAR (band.mainDragger.getButtonArea().getCentreY(), kCentreY, 1e-3f);
+    EXPECT_NEAR (band.mainDragger.getButtonArea().getCentreY(), kHandleCentreY, 1e-3f);
     EXPECT_TRUE (band.mainAttach->isTargetFollowing);
 
     // Stereo modes: label, its side and colour, and the part of the button that takes the mouse.

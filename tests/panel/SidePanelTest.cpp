@@ -10,7 +10,7 @@ using orvane_test::display::halfBandwidth;
 
 namespace
 {
-constexpr int kWidth = 860, kHeight = 440;
+constexpr int kSideWidth = 860, kSideHeight = 440;
 constexpr float kHandleX = 430.0f;
 
 /** Band 2's side-chain bar over an 860 x 440 curve area, its side handle at x 430 near the bottom. */
@@ -22,16 +22,16 @@ struct SideRig : ProcessorUIFixture
         set ("active02", 1.0f);
         set ("dynamic_on02", 1.0f);
         set ("side_Q02", 0.707f);
-        handle.setSize (kWidth, kHeight);
+        handle.setSize (kSideWidth, kSideHeight);
         handle.updateButton ({kHandleX, 411.4f});
         side = std::make_unique<SidePanel> (2, processor.parameters, processor.parametersNA, ui, handle);
-        side->setSize (kWidth, kHeight);
+        side->setSize (kSideWidth, kSideHeight);
     }
 
     /** The side Q whose bar has the given half width, as the parameter stores it. */
     float setHalfWidth (float pixels)
     {
-        set ("side_Q02", (float)(0.5 / std::sinh (pixels * std::log (2200.0) / kWidth)));
+        set ("side_Q02", (float)(0.5 / std::sinh (pixels * std::log (2200.0) / kSideWidth)));
         return get ("side_Q02");
     }
 
@@ -129,7 +129,7 @@ TEST (SidePanel, BarLeavesAGapAroundTheHandle)
         { return std::count_if (columns.begin(), columns.end(), [=] (int col) { return col >= from && col < to; }); };
         EXPECT_EQ (leftOf (kHandleX - h - 1.0f), 0) << "nothing left of the bar";
         EXPECT_EQ (inside (kHandleX - 7.0f, kHandleX + 9.0f), 0) << "the gap around the handle";
-        EXPECT_EQ (inside (kHandleX + h + 1.0f, (float)kWidth), 0) << "nothing right of the bar";
+        EXPECT_EQ (inside (kHandleX + h + 1.0f, (float)kSideWidth), 0) << "nothing right of the bar";
         EXPECT_EQ (inside (std::floor (kHandleX - h), kHandleX - 7.0f) > 0, c.left);
         EXPECT_EQ (inside (kHandleX + 9.0f, kHandleX + h + 1.0f) > 0, c.right);
         if (c.left)
@@ -138,7 +138,7 @@ TEST (SidePanel, BarLeavesAGapAroundTheHandle)
         }
 
         // The bar fades out over its first 10 rows: the band's colour on top, nothing from row 10 down.
-        EXPECT_EQ (countPixels (picture.getClippedImage ({0, 10, kWidth, kHeight - 10}),
+        EXPECT_EQ (countPixels (picture.getClippedImage ({0, 10, kSideWidth, kSideHeight - 10}),
                                 [] (juce::Colour p) { return p.getAlpha() > 0; }),
                    0);
         if (c.right)

@@ -8,7 +8,7 @@ using orvane_test::display::halfBandwidth;
 
 namespace
 {
-constexpr int kWidth = 860, kHeight = 440;
+constexpr int kSoloWidth = 860, kSoloHeight = 440;
 
 float mainHandleX (size_t band)
 {
@@ -39,7 +39,7 @@ struct SoloRig : ProcessorUIFixture
         }
         solo = std::make_unique<SoloPanel> (processor.parameters, processor.parametersNA, ui, processor.controller,
                                             mains, sides);
-        solo->setSize (kWidth, kHeight);
+        solo->setSize (kSoloWidth, kSoloHeight);
     }
 
     /** One silent block, in which the engine takes over a solo switch and sets its solo filter. */
@@ -187,7 +187,7 @@ TEST (SoloPanel, DimsWhatTheSoloLeavesOut)
         EXPECT_EQ (dimmed (x - r - 3.0f), leftDimmed);
         EXPECT_EQ (dimmed (10.0f), leftDimmed);
         EXPECT_EQ (dimmed (x + r + 3.0f), rightDimmed);
-        EXPECT_EQ (dimmed (kWidth - 10.0f), rightDimmed);
+        EXPECT_EQ (dimmed (kSoloWidth - 10.0f), rightDimmed);
         if (c.dim == outside)
         {
             EXPECT_FALSE (dimmed (x - r + 3.0f));
@@ -195,7 +195,7 @@ TEST (SoloPanel, DimsWhatTheSoloLeavesOut)
         }
 
         // The dimming is the text colour, faint, over the whole height.
-        const auto sample = picture.getPixelAt (c.dim == right ? kWidth - 10 : 10, kHeight - 1);
+        const auto sample = picture.getPixelAt (c.dim == right ? kSoloWidth - 10 : 10, kSoloHeight - 1);
         if (c.dim != none)
         {
             EXPECT_NEAR (sample.getAlpha(), 0x1a, 1);

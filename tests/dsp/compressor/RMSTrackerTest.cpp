@@ -9,7 +9,7 @@ namespace
 {
 using Tracker = kwdsp::compressor::RMSTracker<double, false>;
 
-constexpr double kBlockRate = 1000.0; // 1 ms sub-blocks
+constexpr double kTrackerBlockRate = 1000.0; // 1 ms sub-blocks
 constexpr int kBlock = 48;            // at 48 kHz
 
 /** One block of a sine with exactly one period (1 kHz at 48 kHz) on every channel. */
@@ -35,7 +35,7 @@ void configure (Tracker& t, double windowSeconds)
 {
     t.setMaximumTime (static_cast<double> (40 * 0.001f)); // the longest window, as the engine computes it
     t.setTime (windowSeconds);
-    t.prepare (kBlockRate);
+    t.prepare (kTrackerBlockRate);
     t.updateWindow();
 }
 

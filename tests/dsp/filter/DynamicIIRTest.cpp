@@ -38,14 +38,14 @@ struct Sine
 };
 
 /** A prepared dynamic band at 48 kHz with 1 ms sub-blocks, driven the way the engine drives it. */
-struct Rig
+struct DynamicRig
 {
     Record base, target;
     std::unique_ptr<Band> band = std::make_unique<Band> (base, target);
     juce::AudioBuffer<double> main{2, kSub}, side{2, kSub};
     Sine mainSine{1000.0, 0.1}, sideSine{1000.0, 0.0};
 
-    explicit Rig (bool hq = false)
+    explicit DynamicRig (bool hq = false)
     {
         band->getTracker().setMaximumTime (static_cast<double> (40 * 0.001f));
         band->prepare ({kRate, static_cast<juce::uint32> (kSub), 2});
@@ -93,7 +93,7 @@ class DynamicIIRModes : public ::testing::TestWithParam<bool>
 
 TEST_P (DynamicIIRModes, SideChainAtTheBandDucksByTheStaticCurveAndReleases)
 {
-    Rig rig (GetParam());
+    DynamicRig rig (GetParam());
     const double threshold = -30.0, halfKnee = 0.25, ratio = 20.0, attackMs = 50.0, releaseMs = 200.0;
     rig.band->setThreshold (threshold);
     rig.band->setKneeWidth (halfKnee);
@@ -124,7 +124,7 @@ TEST_P (DynamicIIRModes, SideChainAtTheBandDucksByTheStaticCurveAndReleases)
 
 TEST_P (DynamicIIRModes, SideChainOutsideTheBandLeavesTheGain)
 {
-    Rig rig (GetParam());
+    DynamicRig rig (GetParam());
     rig.band->setThreshold (-30.0);
     rig.band->setRatio (20.0);
     rig.band->setAttack (5.0);
@@ -152,7 +152,7 @@ TEST (DynamicIIR, GainIsHeldWithinThirtyDb)
     };
     for (const auto& c : {Case{true, 25.0, 30.0}, Case{false, -25.0, -30.0}, Case{true, -25.0, -15.0}})
     {
-        Rig rig;
+        DynamicRig rig;
         rig.base.setGain (c.base);
         rig.band->setBoom (c.boom);
         rig.band->setAttack (0.0); // follows at once
@@ -172,7 +172,7 @@ TEST (DynamicIIR, GainIsHeldWithinThirtyDb)
 
 TEST (DynamicIIR, TinyAttackFollowsTheReductionInOneBlock)
 {
-    Rig rig;
+    DynamicRig rig;
     rig.band->setAttack (0.0005);
     rig.band->setRelease (1000.0);
     rig.band->setThreshold (-40.0);
@@ -198,7 +198,7 @@ TEST (DynamicIIR, TinyAttackFollowsTheReductionInOneBlock)
 
 TEST (DynamicIIR, StructureReachesBothFiltersButTheSideNeverRunsParallel)
 {
-    Rig rig;
+    DynamicRig rig;
     using kwdsp::filter::FilterStructure;
     struct Case
     {
@@ -250,7 +250,7 @@ TEST (DynamicIIR, DegenerateSpecsAndBlocksStayFinite)
 
 TEST (DynamicIIR, ChangesWaitWhileDynamicsAreOff)
 {
-    Rig rig;
+    DynamicRig rig;
     rig.band->setAttack (0.0);
     rig.band->getTracker().setTime (0.0);
     rig.band->setRatio (4.0);
@@ -274,7 +274,7 @@ TEST (DynamicIIR, ChangesWaitWhileDynamicsAreOff)
 // comes back the moment automatic mode ends. Nothing waits for another thread.
 TEST (DynamicIIR, AutomaticAttackActsInTheSubBlockThatComputesIt)
 {
-    Rig rig;
+    DynamicRig rig;
     auto& crest = rig.band->getAttackTime();
     crest.setBase (100.f);
     crest.setTarget (10.f);
@@ -317,7 +317,7 @@ TEST (DynamicIIR, SavedTimesAreKeptApart)
 
 TEST (DynamicIIR, ParallelBandWorksOnItsCopy)
 {
-    Rig rig;
+    DynamicRig rig;
     rig.band->setFilterStructure (kwdsp::filter::FilterStructure::parallel);
     rig.band->setThreshold (-30.0);
     rig.band->setRatio (20.0);

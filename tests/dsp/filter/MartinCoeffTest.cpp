@@ -15,8 +15,8 @@ using namespace kwdsp::filter;
 
 namespace
 {
-constexpr double kPi = std::numbers::pi;
-constexpr double kLowLimit = kPi / 32.0;
+constexpr double kMartinPi = std::numbers::pi;
+constexpr double kLowLimit = kMartinPi / 32.0;
 
 // Below and above the switch of matching method at pi/32.
 const double kW0s[] = {0.05, 0.09, 0.11, 0.5, 1.5, 2.6};
@@ -48,7 +48,7 @@ double tiltMatchU (double w0, double A, double q)
         if (l1 >= 0.0 && l2 >= 0.0)
         {
             const double a = std::sqrt (l1), b = std::sqrt (l2);
-            return (a < kPi || b < kPi) ? std::min (a, b) : 0.5 * kPi;
+            return (a < kMartinPi || b < kMartinPi) ? std::min (a, b) : 0.5 * kMartinPi;
         }
     }
     return 0.5 * w0;
@@ -62,7 +62,7 @@ TEST (MartinCoeff, PassSectionsMatchTheirPrototypesAtTheMatchingFrequencies)
         {
             const auto lp = MartinCoeff::get2LowPass (w0, q);
             const std::vector<double> lpPoints = w0 > kLowLimit ? std::vector<double>{0.0, 0.5 * w0, w0}
-                                                                : std::vector<double>{kPi, w0, 0.5 * (w0 + kPi)};
+                                                                : std::vector<double>{kMartinPi, w0, 0.5 * (w0 + kMartinPi)};
             for (const double w : lpPoints)
                 expectRelative (analogref::digital (lp, w), analogref::lowPass (w, w0, q), label ("lowPass", w0, q, w));
 
@@ -118,7 +118,7 @@ TEST (MartinCoeff, VeryLowCornersMatchWithinTheRoundingOfTheCoefficients)
         for (const double q : kQs)
         {
             const auto lp = MartinCoeff::get2LowPass (w0, q);
-            for (const double w : {kPi, w0})
+            for (const double w : {kMartinPi, w0})
                 EXPECT_NEAR (analogref::digital (lp, w) / analogref::lowPass (w, w0, q), 1.0, 2e-5) << w0 << " " << q;
             const auto peak = MartinCoeff::get2Peak (w0, 0.25, q);
             EXPECT_NEAR (analogref::digital (peak, w0) / analogref::peak (w0, w0, 0.25, q), 1.0, 2e-5)
@@ -142,12 +142,12 @@ TEST (MartinCoeff, NotchHasItsNullAtW0AndUnityAtDc)
         }
 
     // At and above Nyquist the null sits at Nyquist instead of folding back into the band.
-    for (const double w0 : {kPi, 3.5, 5.0})
+    for (const double w0 : {kMartinPi, 3.5, 5.0})
     {
         const auto n = MartinCoeff::get2Notch (w0, 2.0);
         for (const double c : n)
             ASSERT_TRUE (std::isfinite (c));
-        EXPECT_NEAR (analogref::digital (n, kPi), 0.0, 1e-20);
+        EXPECT_NEAR (analogref::digital (n, kMartinPi), 0.0, 1e-20);
         EXPECT_NEAR (analogref::digital (n, 0.0), 1.0, 1e-9);
         EXPECT_GT (analogref::digital (n, 1.0), 0.5);
     }
@@ -192,7 +192,7 @@ TEST (MartinCoeff, PeakAndShelvesStayCloseToTheAnalogCurveOverTheWholeBand)
                         ASSERT_EQ (
                             (FilterDesign<kMaxSections>::updateCoeffs<MartinCoeff> (kind.type, 2, f, fs, db, q, c)),
                             1u);
-                        const double w0 = 2.0 * kPi * f / fs;
+                        const double w0 = 2.0 * kMartinPi * f / fs;
                         const double A = std::pow (10.0, db / 20.0);
                         // The shelves' section quality follows the band Q through the shelf mapping.
                         const double sectionQ =
@@ -201,7 +201,7 @@ TEST (MartinCoeff, PeakAndShelvesStayCloseToTheAnalogCurveOverTheWholeBand)
                         for (int k = 0; k <= 200; ++k)
                         {
                             const double fProbe = 10.0 * std::pow (0.45 * fs / 10.0, k / 200.0);
-                            const double w = 2.0 * kPi * fProbe / fs;
+                            const double w = 2.0 * kMartinPi * fProbe / fs;
                             const double err = std::abs (
                                 10.0 * std::log10 (analogref::digital (c[0], w) / kind.analog (w, w0, A, sectionQ)));
                             const auto where = std::to_string (f) + " Hz " + std::to_string (db) + " dB q " +

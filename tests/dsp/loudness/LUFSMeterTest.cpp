@@ -10,20 +10,20 @@ using namespace kwdsp::loudness;
 
 namespace
 {
-constexpr double kFs = 48000.0;
+constexpr double kMeterRate = 48000.0;
 
 // Feeds seconds of a 1 kHz sine at the given level (dBFS, peak) in both channels, in sub-blocks of 48 samples.
 void feedSine (LUFSMeter<double, 2, true>& meter, double dbfs, double seconds, double& phase)
 {
     const double amplitude = std::pow (10.0, dbfs / 20.0);
     juce::AudioBuffer<double> b (2, 48);
-    const auto blocks = static_cast<int> (seconds * kFs / 48.0);
+    const auto blocks = static_cast<int> (seconds * kMeterRate / 48.0);
     for (int k = 0; k < blocks; ++k)
     {
         for (int i = 0; i < 48; ++i)
         {
             const double x = amplitude * std::sin (phase);
-            phase += 2.0 * std::numbers::pi * 1000.0 / kFs;
+            phase += 2.0 * std::numbers::pi * 1000.0 / kMeterRate;
             b.setSample (0, i, x);
             b.setSample (1, i, x);
         }
@@ -38,7 +38,7 @@ TEST (LUFSMeter, StereoSineReadsItsLevel)
     for (const double level : {-23.0, -33.0, -10.0})
     {
         LUFSMeter<double, 2, true> meter;
-        meter.prepare ({kFs, 48, 2});
+        meter.prepare ({kMeterRate, 48, 2});
         double phase = 0.0;
         feedSine (meter, level, 5.0, phase);
         EXPECT_NEAR (meter.getIntegratedLoudness(), level, 0.1);
@@ -49,7 +49,7 @@ TEST (LUFSMeter, RelativeGateIgnoresTheQuietParts)
 {
     // 10 s at -36, 60 s at -23, 10 s at -36 dBFS: the quiet parts fall below the relative gate, so -23 LUFS.
     LUFSMeter<double, 2, true> meter;
-    meter.prepare ({kFs, 48, 2});
+    meter.prepare ({kMeterRate, 48, 2});
     double phase = 0.0;
     feedSine (meter, -36.0, 10.0, phase);
     feedSine (meter, -23.0, 60.0, phase);
@@ -60,7 +60,7 @@ TEST (LUFSMeter, RelativeGateIgnoresTheQuietParts)
 TEST (LUFSMeter, SilenceAndTheFirstWindows)
 {
     LUFSMeter<double, 2, true> meter;
-    meter.prepare ({kFs, 48, 2});
+    meter.prepare ({kMeterRate, 48, 2});
     EXPECT_EQ (meter.getBlockSize(), 4800);
     double phase = 0.0;
     feedSine (meter, -200.0, 2.0, phase);
@@ -76,7 +76,7 @@ TEST (LUFSMeter, SilenceAndTheFirstWindows)
 TEST (LUFSMeter, VeryLoudSignalsGiveAFiniteLoudness)
 {
     LUFSMeter<double, 2, true> meter;
-    meter.prepare ({kFs, 48, 2});
+    meter.prepare ({kMeterRate, 48, 2});
     double phase = 0.0;
     feedSine (meter, 20.0, 2.0, phase);
     const double loudness = meter.getIntegratedLoudness();
@@ -87,7 +87,7 @@ TEST (LUFSMeter, VeryLoudSignalsGiveAFiniteLoudness)
 TEST (LUFSMatcher, PublishesTheDifferenceOncePerSecond)
 {
     LUFSMatcher<double, 2, true> matcher;
-    matcher.prepare ({kFs, 48, 2});
+    matcher.prepare ({kMeterRate, 48, 2});
     juce::AudioBuffer<double> pre (2, 48), post (2, 48);
     double phase = 0.0;
     const double a = std::pow (10.0, -23.0 / 20.0), b = std::pow (10.0, -20.0 / 20.0);
@@ -96,7 +96,7 @@ TEST (LUFSMatcher, PublishesTheDifferenceOncePerSecond)
         for (int i = 0; i < 48; ++i)
         {
             const double s = std::sin (phase);
-            phase += 2.0 * std::numbers::pi * 1000.0 / kFs;
+            phase += 2.0 * std::numbers::pi * 1000.0 / kMeterRate;
             for (int ch = 0; ch < 2; ++ch)
             {
                 pre.setSample (ch, i, a * s);
