@@ -7,7 +7,6 @@
 #include "HostedBundle.h"
 #include "PluginProcessor.h"
 #include "TestSupport.h"
-#include "ThreadedTest.h"
 #include "gui/GuiTestSupport.h"
 #include "state/HostState.h"
 

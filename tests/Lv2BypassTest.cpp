@@ -10,7 +10,6 @@
 
 #include "ThreadedTest.h"
 #include "Lv2Host.h"
-#include "ThreadedTest.h"
 
 #include <cmath>
 #include <map>

@@ -9,10 +9,12 @@ namespace kwp
 {
 BandRules::BandRules (juce::AudioProcessorValueTreeState& parameters, juce::AudioProcessorValueTreeState& parametersNA,
                       kwstate::StateAccess& stateAccess)
-    : access (stateAccess), catchUp ([this] {
-          const kwstate::StateAccess::ScopedLock lock (access.getLock());
-          carryOut();
-      }),
+    : access (stateAccess), catchUp (
+                                [this]
+                                {
+                                    const kwstate::StateAccess::ScopedLock lock (access.getLock());
+                                    carryOut();
+                                }),
       watch ([this] (int tag, float value) { changed (tag, value); })
 {
     for (size_t b = 0; b < kBands; ++b)
@@ -54,7 +56,8 @@ void BandRules::changed (int tag, float value)
     case typeTag:
     {
         const auto* dynamicOn = bandParameters[b].dynamicOn;
-        if (!fType::isPass (parameterChoice (value, fType::choices.size())) || dynamicOn == nullptr || !(dynamicOn->getValue() > 0.5f))
+        if (!fType::isPass (parameterChoice (value, fType::choices.size())) || dynamicOn == nullptr ||
+            !(dynamicOn->getValue() > 0.5f))
             return;
         isDynamicOffPending[b].store (true);
         break;
@@ -105,19 +108,23 @@ void BandRules::forEachPendingWrite (bool take, WriteFn&& write) const
 
 void BandRules::carryOut()
 {
-    forEachPendingWrite (true, [] (const Write& w) {
-        if (w.isGesture)
-            w.parameter->beginChangeGesture();
-        w.parameter->setValueNotifyingHost (w.normalisedValue);
-        if (w.isGesture)
-            w.parameter->endChangeGesture();
-    });
+    forEachPendingWrite (true,
+                         [] (const Write& w)
+                         {
+                             if (w.isGesture)
+                                 w.parameter->beginChangeGesture();
+                             w.parameter->setValueNotifyingHost (w.normalisedValue);
+                             if (w.isGesture)
+                                 w.parameter->endChangeGesture();
+                         });
 }
 
 void BandRules::addPendingTo (juce::ValueTree& parametersCopy, juce::ValueTree& parametersNACopy) const
 {
-    forEachPendingWrite (false, [&] (const Write& w) {
-        kwstate::TreeValues::storeInCopy (w.isNA ? parametersNACopy : parametersCopy, *w.parameter, w.normalisedValue);
-    });
+    forEachPendingWrite (false,
+                         [&] (const Write& w) {
+                             kwstate::TreeValues::storeInCopy (w.isNA ? parametersNACopy : parametersCopy, *w.parameter,
+                                                               w.normalisedValue);
+                         });
 }
 } // namespace kwp

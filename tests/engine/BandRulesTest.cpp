@@ -62,14 +62,14 @@ struct BandRig
         return block;
     }
 
-    void restore (const juce::MemoryBlock& block) { p.setStateInformation (block.getData(), (int) block.getSize()); }
+    void restore (const juce::MemoryBlock& block) { p.setStateInformation (block.getData(), (int)block.getSize()); }
 
     std::vector<juce::RangedAudioParameter*> bandTwo()
     {
-        auto list = GestureLog::of (p.parameters, {"bypass02", "f_type02", "slope02", "lr_type02", "dynamic_on02",
-                                                   "threshold02", "knee_width02", "attack02", "release02", "solo02",
-                                                   "side_solo02", "freq02", "gain02", "Q02", "target_gain02",
-                                                   "side_freq02"});
+        auto list =
+            GestureLog::of (p.parameters, {"bypass02", "f_type02", "slope02", "lr_type02", "dynamic_on02",
+                                           "threshold02", "knee_width02", "attack02", "release02", "solo02",
+                                           "side_solo02", "freq02", "gain02", "Q02", "target_gain02", "side_freq02"});
         list.push_back (p.parametersNA.getParameter ("active02"));
         return list;
     }
@@ -232,10 +232,12 @@ ORVANE_THREADED_TEST (BandRules, AStateTakenBeforeTheRulesAreCarriedOutHoldsThem
         rig.set ("bypass02", 1.0f);
         rig.settle();
 
-        onOtherThread ([&] {
-            for (const auto& [id, value] : c.changes)
-                rig.set (id, value);
-        });
+        onOtherThread (
+            [&]
+            {
+                for (const auto& [id, value] : c.changes)
+                    rig.set (id, value);
+            });
         const auto early = rig.state();
         const auto engineActive = rig.p.controller.isActive[2].load();
         const auto engineDynamic = rig.p.controller.filters[2].isDynamicON();
@@ -275,7 +277,12 @@ ORVANE_THREADED_TEST (BandRules, LoadsTriggerNothingAndDropWhatWasPending)
 
     BandRig rig;
     useBandTwo (rig); // "active" 1 here, so the restore drops it to 0
-    onOtherThread ([&] { rig.set ("bypass02", 1.0f); rig.set ("bypass02", 0.0f); }); // an activation pending
+    onOtherThread (
+        [&]
+        {
+            rig.set ("bypass02", 1.0f);
+            rig.set ("bypass02", 0.0f);
+        }); // an activation pending
     rig.host.events.clear();
 
     onOtherThread ([&] { rig.restore (stored); });
@@ -338,21 +345,25 @@ ORVANE_THREADED_TEST (BandRules, ARestoreOnAnotherThreadIsNeverCrossedByTheRules
         rig.settle();
 
         std::atomic<bool> automated{false}, restored{false};
-        std::thread audio ([&] {
-            for (const auto* id : {"bypass01", "bypass02", "bypass03"})
-                rig.set (id, 0.0f);
-            rig.set ("f_type02", 3.0f);
-            automated = true;
-        });
-        std::thread hostThread ([&] {
-            while (! automated.load())
-                std::this_thread::yield();
-            // Staggered over more than a poll's interval, so over the rounds the poll meets the restore at every
-            // stage: before it, inside it and after it.
-            std::this_thread::sleep_for (std::chrono::milliseconds (round % 20));
-            rig.restore (stored);
-            restored = true;
-        });
+        std::thread audio (
+            [&]
+            {
+                for (const auto* id : {"bypass01", "bypass02", "bypass03"})
+                    rig.set (id, 0.0f);
+                rig.set ("f_type02", 3.0f);
+                automated = true;
+            });
+        std::thread hostThread (
+            [&]
+            {
+                while (!automated.load())
+                    std::this_thread::yield();
+                // Staggered over more than a poll's interval, so over the rounds the poll meets the restore at every
+                // stage: before it, inside it and after it.
+                std::this_thread::sleep_for (std::chrono::milliseconds (round % 20));
+                rig.restore (stored);
+                restored = true;
+            });
         ASSERT_TRUE (runMessagesUntil ([&] { return restored.load(); }, 20000));
         audio.join();
         hostThread.join();
@@ -378,13 +389,15 @@ ORVANE_THREADED_TEST (BandRules, ABandSwitchedOnByTheHostDuringAPresetLoadSounds
         explicit MidLoad (BandRig& r) : rig (r) {}
         void parameterValueChanged (int, float) override
         {
-            if (fired || ! rig.p.presetManager.access.isThisThreadLoading())
+            if (fired || !rig.p.presetManager.access.isThisThreadLoading())
                 return;
             fired = true;
-            onOtherThread ([this] {
-                loadingSeenThere = rig.p.presetManager.access.isThisThreadLoading();
-                rig.set ("bypass02", 0.0f);
-            });
+            onOtherThread (
+                [this]
+                {
+                    loadingSeenThere = rig.p.presetManager.access.isThisThreadLoading();
+                    rig.set ("bypass02", 0.0f);
+                });
         }
         void parameterGestureChanged (int, bool) override {}
         BandRig& rig;

@@ -27,10 +27,13 @@ ORVANE_THREADED_TEST (StateAccess, OnlyTheLoadingThreadLoadsAndNestedLoadsAreOne
         }
         EXPECT_TRUE (access.isThisThreadLoading()) << "the outer load still runs";
         bool loadingThere = true, anyLoadThere = false;
-        std::thread ([&] {
-            loadingThere = access.isThisThreadLoading();
-            anyLoadThere = access.isLoading();
-        }).join();
+        std::thread (
+            [&]
+            {
+                loadingThere = access.isThisThreadLoading();
+                anyLoadThere = access.isLoading();
+            })
+            .join();
         EXPECT_FALSE (loadingThere) << "another thread's writes are not the load's";
         EXPECT_TRUE (anyLoadThere);
     }
@@ -48,11 +51,13 @@ ORVANE_THREADED_TEST (StateAccess, ACopyWaitsForALoadToEndAndTheLoadForTheCopy)
     std::thread loader;
     {
         const kwstate::StateAccess::ScopedLock copying (access.getLock());
-        loader = std::thread ([&] {
-            step = 1;
-            const kwstate::StateAccess::ScopedLoad load (access);
-            order.push_back ("load");
-        });
+        loader = std::thread (
+            [&]
+            {
+                step = 1;
+                const kwstate::StateAccess::ScopedLoad load (access);
+                order.push_back ("load");
+            });
         while (step.load() == 0)
             std::this_thread::yield();
         // Give the loader every chance to get in first: it must not.
