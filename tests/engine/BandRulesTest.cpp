@@ -251,7 +251,9 @@ ORVANE_THREADED_TEST (BandRules, AStateTakenBeforeTheRulesAreCarriedOutHoldsThem
         EXPECT_EQ (restored.host.gestureCount(), 0) << c.what << ": a restore asks for nothing";
         EXPECT_EQ (restored.p.controller.isActive[2].load(), engineActive) << c.what;
         if (engineActive) // a band out of use plays nothing, whatever its dynamics
+        {
             EXPECT_EQ (restored.p.controller.filters[2].isDynamicON(), engineDynamic) << c.what;
+        }
     }
 }
 
