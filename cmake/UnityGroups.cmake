@@ -58,6 +58,12 @@ function(orvane_unity_batches target root batch_size)
     endforeach()
     list(REMOVE_DUPLICATES areas)
 
+    # GCC takes a file included into a batch for a header and warns where a class derives from one in an anonymous
+    # namespace (a test fixture, say); within a batch that is as private as in the file alone.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+
     foreach(area IN LISTS areas)
         set(files ${files_${area}})
         list(SORT files)

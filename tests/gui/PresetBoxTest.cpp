@@ -484,8 +484,8 @@ struct OnScreenBar : orvane_test::OnScreenWindow
                 return child;
         auto& desktop = juce::Desktop::getInstance();
         for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* window = desktop.getComponent (i); window->getName() == "menu" && window->isVisible())
-                return window;
+            if (auto* menuWindow = desktop.getComponent (i); menuWindow->getName() == "menu" && menuWindow->isVisible())
+                return menuWindow;
         return nullptr;
     }
 
