@@ -8,8 +8,9 @@
 
 namespace orvane_test::menus
 {
-// A double-click on band 1's button in the band selector switches the band on.
+// A double-click on band 1's button in the band selector switches the band on; the button then fills in.
 inline const juce::Point<int> kBandOneButton{56, 526};
+inline const juce::Rectangle<int> kBandOneButtonArea{36, 514, 42, 26};
 // The band strip's filter-type box.
 inline const juce::Point<int> kStripTypeBox{352, 571};
 // Its menu opens upwards: five rows of 25 over 175, the first three holding the types, the last two over the box.
@@ -41,6 +42,11 @@ inline bool typeMenuShowsOnlyItsItems (const juce::Image& open, const juce::Imag
                kTypeMenu.getWidth() * kTypeMenu.getHeight() / 50;
 }
 
-/** A change of an area large enough to be a menu appearing or going. */
+/** A change of an area large enough to be a menu appearing or going, or band 1's button filling in. */
 inline constexpr double kMenuChange = 6.0;
+
+/** A menu ignores button releases in its first 250 ms on screen, so that the release of the click that opened it
+    chooses nothing; a user's click on an item always comes later. A test waits this long after a grab first shows a
+    menu before clicking in it: the menu appeared before that grab, so the click always lands after the guard. */
+inline constexpr int kMenuIgnoresClicksForMs = 300;
 } // namespace orvane_test::menus

@@ -241,7 +241,8 @@ ORVANE_THREADED_TEST (HostedEditorOnScreen, Vst3DropDownMenusShowAndChooseTheFil
     ScreenPointer::doubleClick (host.onScreen (kBandOneButton));
     ASSERT_TRUE (orvane_test::runMessagesUntil ([&] { return bypass->getValue() < 0.5f; }, 10000))
         << "band 1 did not switch on";
-    closed = host.grab();
+    closed = host.waitForChange (closed, kBandOneButtonArea);
+    ASSERT_TRUE (closed.isValid()) << "band 1's button did not show it on";
 
     ScreenPointer::click (host.onScreen (kStripTypeBox));
     const auto open = host.waitForChange (closed, kTypeMenu);
@@ -251,6 +252,7 @@ ORVANE_THREADED_TEST (HostedEditorOnScreen, Vst3DropDownMenusShowAndChooseTheFil
             << nearWhitePixels (open, kTypeMenuEmptyRows) << " near-white pixels in the empty rows, "
             << nearWhitePixels (closed, kTypeMenuEmptyRows) << " there with the menu closed";
 
+    orvane_test::runMessages (kMenuIgnoresClicksForMs);
     ScreenPointer::click (host.onScreen (kLowShelfRow));
     EXPECT_TRUE (orvane_test::runMessagesUntil ([&] { return std::abs (type->getValue() - 0.25f) < 0.01f; }, 10000))
         << "band 1 is not a low shelf: " << type->getCurrentValueAsText();
@@ -268,6 +270,7 @@ ORVANE_THREADED_TEST (HostedEditorOnScreen, Vst3DropDownMenusShowAndChooseTheFil
     const auto group = host.waitForChange (presets, kFirstGroupMenu);
     ASSERT_TRUE (group.isValid()) << "the first group's sub-menu did not show";
     orvane_test::savePng (group, "vst3_preset_group_open");
+    orvane_test::runMessages (kMenuIgnoresClicksForMs);
     ScreenPointer::click (host.onScreen (kFirstGroupFirstPreset));
 
     juce::SharedResourcePointer<ApplicationSettings> settings;

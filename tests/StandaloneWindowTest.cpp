@@ -276,8 +276,10 @@ TEST (StandaloneOnScreen, DropDownMenusShowAndChooseTheFilterTypeAndAPreset)
     {
         StandaloneApp app (home);
         ASSERT_TRUE (app.waitForWindow()) << "no window called Orvane appeared";
+        const auto off = app.editorPart (app.grab());
         app.click (kBandOneButton, 2); // a double-click switches band 1 on
-        const auto closed = app.editorPart (app.grab());
+        const auto closed = app.waitForChange (off, kBandOneButtonArea);
+        ASSERT_TRUE (closed.isValid()) << "band 1 did not switch on";
         orvane_test::savePng (closed, "standalone_menu_closed");
 
         app.click (kStripTypeBox);
@@ -288,6 +290,7 @@ TEST (StandaloneOnScreen, DropDownMenusShowAndChooseTheFilterTypeAndAPreset)
             << nearWhitePixels (open, kTypeMenuEmptyRows) << " near-white pixels in the empty rows, "
             << nearWhitePixels (closed, kTypeMenuEmptyRows) << " there with the menu closed";
 
+        juce::Thread::sleep (kMenuIgnoresClicksForMs);
         app.click (kLowShelfRow);
         const auto chosen = app.waitForChange (open, kTypeMenu);
         ASSERT_TRUE (chosen.isValid()) << "the menu did not close";
@@ -314,6 +317,7 @@ TEST (StandaloneOnScreen, DropDownMenusShowAndChooseTheFilterTypeAndAPreset)
         const auto group = app.waitForChange (open, kFirstGroupMenu);
         ASSERT_TRUE (group.isValid()) << "the first group's sub-menu did not show";
         orvane_test::savePng (group, "standalone_preset_group_open");
+        juce::Thread::sleep (kMenuIgnoresClicksForMs);
         app.click (kFirstGroupFirstPreset);
         const auto loaded = app.waitForChange (group, kFirstGroupMenu);
         ASSERT_TRUE (loaded.isValid()) << "the menu did not close";
