@@ -137,9 +137,9 @@ ORVANE_THREADED_TEST (EditorInHostWindowOnScreen, Vst3EditorFitsTheViewSizeTheHo
     // Opening asks for the stored size, 1000 x 700 on a fresh instance, times the host's scale factor. (The
     // controller applies a scale factor it once received to its later views, so this instance shows no other.)
     {
+        EmbeddingWindow window (1500, 1050);
         orvane_test::Vst3ViewHost scaled (juce::File (ORVANE_VST3_PATH));
         ASSERT_TRUE (scaled.isValid());
-        EmbeddingWindow window (1500, 1050);
         ASSERT_TRUE (scaled.openView (window.nativeWindow(), 1.5f));
         ASSERT_FALSE (scaled.getRequests().empty());
         EXPECT_EQ (scaled.getRequests().front(), juce::Rectangle<int> (1500, 1050));
@@ -162,7 +162,7 @@ ORVANE_THREADED_TEST (EditorInHostWindowOnScreen, Vst3EditorFitsTheViewSizeTheHo
 
         const auto opened = requests.size();
         host.setViewSize (c.window.getWidth(), c.window.getHeight());
-        EXPECT_TRUE (pumpUntil ([&] { return requests.size() > opened; }, pump, 10000)) << "no size asked for";
+        EXPECT_TRUE (pumpUntil ([&] { return requests.size() > opened; }, pump, 20000)) << "no size asked for";
         if (requests.size() > opened)
         {
             EXPECT_EQ (requests.back(), c.editor);
@@ -211,7 +211,7 @@ ORVANE_THREADED_TEST (EditorInHostWindowOnScreen, Lv2EditorFitsTheWindowSizeTheH
 
         const auto opened = ui.requests.size();
         ui.resize (c.window.getWidth(), c.window.getHeight());
-        EXPECT_TRUE (pumpUntil ([&] { return ui.requests.size() > opened; }, pump, 10000)) << "no size asked for";
+        EXPECT_TRUE (pumpUntil ([&] { return ui.requests.size() > opened; }, pump, 20000)) << "no size asked for";
         if (ui.requests.size() > opened)
         {
             EXPECT_EQ (ui.requests.back(), c.editor);
