@@ -9,7 +9,8 @@ get_filename_component(ORVANE_JUCE_PATCH_DIR "${CMAKE_CURRENT_LIST_DIR}/../patch
 # A wrapper's own translation unit includes its implementation with a quoted path, which is looked up beside the
 # including file first; it is copied unchanged so that the patched implementation beside it is the one found.
 set(ORVANE_JUCE_RELAY_FILES
-    juce_audio_plugin_client/juce_audio_plugin_client_LV2.cpp)
+    juce_audio_plugin_client/juce_audio_plugin_client_LV2.cpp
+    juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp)
 
 find_program(ORVANE_PATCH_PROGRAM patch)
 
@@ -78,13 +79,29 @@ function(orvane_patch_juce_wrappers plugin_target)
         file(COPY_FILE "${staging}/${relative}" "${overlay}/${relative}" ONLY_IF_DIFFERENT)
         set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${JUCE_MODULES_DIR}/${relative}")
     endforeach()
+    # A copy that no patch needs any more goes, or a relayed translation unit would still include it.
+    file(GLOB_RECURSE overlay_files RELATIVE "${overlay}" "${overlay}/*")
+    foreach(relative IN LISTS overlay_files)
+        if(NOT relative IN_LIST copied)
+            file(REMOVE "${overlay}/${relative}")
+        endif()
+    endforeach()
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${patches})
 
     # The wrappers reach module files with <module/...> includes, so the overlay goes first on their search path;
-    # sources of the wrapper libraries that have a copy are compiled from the copy.
+    # sources of the wrapper libraries that have a copy are compiled from the copy. A copy's quoted includes of files
+    # that have none (the VST3 wrapper's "../utility/..." headers) are looked up in the copied file's installed
+    # folder after its own.
+    set(quote_folders)
+    foreach(relative IN LISTS copied)
+        get_filename_component(folder "${JUCE_MODULES_DIR}/${relative}" DIRECTORY)
+        list(APPEND quote_folders "SHELL:-iquote \"${folder}\"")
+    endforeach()
+    list(REMOVE_DUPLICATES quote_folders)
     get_target_property(formats ${plugin_target} JUCE_ACTIVE_PLUGIN_TARGETS)
     foreach(format_target IN LISTS formats)
         target_include_directories(${format_target} BEFORE PRIVATE "${overlay}")
+        target_compile_options(${format_target} PRIVATE ${quote_folders})
     endforeach()
     _juce_get_all_plugin_kinds(kinds)
     foreach(kind IN LISTS kinds)

@@ -238,6 +238,11 @@ public:
 
     float latency() const noexcept { return latencyPort; }
 
+    /** What the instance-access feature gives the plugin's UI: the instance's own handle. */
+    LV2_Handle handle() const noexcept { return lilv_instance_get_handle (instance); }
+    /** The URID map the instance was given, which a UI of it shares. */
+    LV2_URID_Map& uridMap() noexcept { return mapFeature; }
+
     /** The plugin's saved state: key and value of everything it stores. */
     std::map<std::string, std::string> save()
     {
