@@ -136,15 +136,12 @@ void BandRules::ask (size_t b, Rule rule, std::uint64_t stamp)
     acting.fetch_add (1);
     if (access.isLoading())
         raise (waiting[b][rule], stamp);
-    else
-    {
-        act (b, rule, stamp);
+    else if (act (b, rule, stamp))
         catchUp.request();
-    }
     acting.fetch_sub (1);
 }
 
-void BandRules::act (size_t b, Rule rule, std::uint64_t stamp)
+bool BandRules::act (size_t b, Rule rule, std::uint64_t stamp)
 {
     auto& band = bands[b];
     bool hasWritten = false;
@@ -183,6 +180,7 @@ void BandRules::act (size_t b, Rule rule, std::uint64_t stamp)
 
     if (hasWritten && onValuesSet != nullptr)
         onValuesSet (b);
+    return hasWritten;
 }
 
 void BandRules::waitForRulesActing() const noexcept
@@ -213,8 +211,7 @@ void BandRules::loadEnded()
             for (size_t j = k; j > 0 && asked[j].first < asked[j - 1].first; --j)
                 std::swap (asked[j], asked[j - 1]);
         for (size_t k = 0; k < count; ++k)
-            act (b, asked[k].second, asked[k].first);
-        hasActed = hasActed || count > 0;
+            hasActed = act (b, asked[k].second, asked[k].first) || hasActed;
     }
     if (hasActed)
         catchUp.request();

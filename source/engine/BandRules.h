@@ -86,8 +86,9 @@ private:
 
     void changed (int tag, float plainValue);
     void ask (size_t band, Rule rule, std::uint64_t stamp);
-    /** Carries a rule out for a band as asked at stamp: writes each value not written over since. */
-    void act (size_t band, Rule rule, std::uint64_t stamp);
+    /** Carries a rule out for a band as asked at stamp: writes each value not written over since. Returns whether
+        it wrote any. */
+    bool act (size_t band, Rule rule, std::uint64_t stamp);
     std::uint64_t nextStamp() noexcept { return stamps.fetch_add (1) + 1; }
     void waitForRulesActing() const noexcept;
 
