@@ -61,8 +61,8 @@ public:
         over them. The caller holds the state lock; not the audio thread. */
     void loadEnded();
 
-    /** Tells the listeners and the host what the rules have set since the last call. The caller holds the state
-        lock; message thread (or the thread that ends a load). */
+    /** Tells the listeners and the host what the rules have set since the last call. Message thread, holding the
+        state lock (the catch-up does both). */
     void carryOut();
 
     /** Writes into complete copies of the two trees (TreeValues::completeCopyOf) what the rules have set and not
