@@ -46,17 +46,22 @@ PluginProcessor::PluginProcessor()
 {
     applicationSettings->configureStorage();
 
+    // A band rule sets values without telling their listeners; the engine takes them at once.
+    bandRules.onValuesSet = [this] (size_t band) {
+        filtersAttach.refreshBand (band);
+        soloAttach.refreshBand (band);
+    };
     // A load sets every value as stored: what was still to follow from the values before it is dropped. When it
-    // ends, the engine takes whatever it acted on that the load replaced without a write, and what other threads
-    // asked for meanwhile (host automation) is carried out on top.
+    // ends, the rules other threads asked for meanwhile (host automation) act as far as the load left them
+    // anything, and the engine takes whatever it acted on that the load replaced without a write.
     auto& access = presetManager.access;
     access.onLoadStarted = [this] {
-        bandRules.dropPending();
+        bandRules.loadStarted();
         filtersAttach.cancelAnnouncements();
     };
     access.onLoadEnded = [this] {
+        bandRules.loadEnded();
         filtersAttach.refreshEngine();
-        bandRules.carryOut();
     };
     presetManager.addPendingValues = [this] (juce::ValueTree& hostCopy, juce::ValueTree& naCopy) {
         bandRules.addPendingTo (hostCopy, naCopy);

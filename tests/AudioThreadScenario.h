@@ -25,7 +25,8 @@ struct AudioThreadScenario
 
     /** Band types and orders, stereo modes, dynamics direction, quality, both structures, both latency modes and a
         new look-ahead, solo on the main and the side-chain filter, mix, phase, effect off and on, a band switched
-        off, the external side-chain, flux and automatic attack. */
+        off, the external side-chain, flux and automatic attack; a bypass switched on and off and a dynamic band
+        turned into a high pass (the band rules act on the thread that changes them). */
     static std::vector<Change> userChanges()
     {
         return {
@@ -37,6 +38,7 @@ struct AudioThreadScenario
             { "phase_flip", 1.0f },     { "freq06", 9000.0f },       { "Q07", 4.0f },
             { "effect_on", 0.0f },      { "effect_on", 1.0f },       { "active03", 0.0f, true },
             { "side_chain", 1.0f },     { "flux01", 0.8f },          { "autoAttack02", 1.0f },
+            { "bypass05", 1.0f },       { "bypass05", 0.0f },        { "f_type06", 4.0f },
         };
     }
 

@@ -114,6 +114,16 @@ juce::ValueTree vst3PluginState (juce::AudioPluginInstance& plugin)
     const auto length = (int) juce::ByteOrder::littleEndianInt (static_cast<const char*> (component.getData()) + 4);
     return kwstate::HostState::read (component.getData(), juce::jmin ((int) component.getSize(), 8 + length + 1));
 }
+
+/** The value a plugin state stores for a parameter of either tree; -1 when it stores none. */
+float storedValue (const juce::ValueTree& state, const char* id)
+{
+    for (const auto& type : { kwstate::HostState::kParametersType, kwstate::HostState::kParametersNAType })
+        for (const auto& child : state.getChildWithName (type))
+            if (child.getProperty ("id").toString() == id)
+                return (float) child.getProperty ("value");
+    return -1.0f;
+}
 } // namespace
 
 // Band 3 at 1 kHz, +12 dB, switched on by its bypass alone with no editor: +12 dB at 1 kHz; the host switching the
@@ -168,6 +178,40 @@ ORVANE_THREADED_TEST (HostedBandRules, AStateSavedRightAfterAutomationRestoresTh
         silent += std::abs (gain) < 0.1 ? 1 : 0;
     }
     EXPECT_EQ (silent, 0) << "of " << kRounds << " rounds";
+}
+
+// The host turns band 3, a dynamic peak in use, into a low pass and a block later switches its "Dynamic ON" on
+// again (a host that replays its automation, or a user who wants the dynamics back). The host's later write stands
+// over the rule that the type change asked for: in a state taken at once, in what the host reads once the plug-in's
+// message thread has caught up (band 4, turned into a low pass in the same block, shows when it has), and in a
+// state taken then.
+ORVANE_THREADED_TEST (HostedBandRules, AHostWriteAfterARuleWasAskedWinsOverIt)
+{
+    for (int round = 0; round < 10; ++round)
+    {
+        HostedRig rig (BundleFormat::vst3);
+        ASSERT_NE (rig.hosted.plugin, nullptr);
+        for (const auto* id : { "bypass03", "bypass04" })
+            rig.set (id, 0.0f);
+        for (const auto* id : { "dynamic_on03", "dynamic_on04" })
+            rig.set (id, 1.0f);
+        rig.render (1);
+        rig.set ("f_type03", 3.0f);
+        rig.render (1);
+        rig.set ("dynamic_on03", 1.0f);
+        rig.set ("f_type04", 3.0f);
+        rig.render (1);
+
+        const auto early = vst3PluginState (*rig.hosted.plugin);
+        EXPECT_EQ (storedValue (early, "f_type03"), 3.0f) << "round " << round;
+        EXPECT_EQ (storedValue (early, "dynamic_on03"), 1.0f) << "round " << round << ": a state taken at once";
+        EXPECT_EQ (storedValue (early, "dynamic_on04"), 0.0f) << "round " << round;
+
+        ASSERT_TRUE (runMessagesUntil ([&] { return rig.parameter ("dynamic_on04")->getValue() == 0.0f; }, 20000))
+            << "round " << round << ": the plug-in tells the host of band 4's switch-off";
+        EXPECT_EQ (rig.parameter ("dynamic_on03")->getValue(), 1.0f) << "round " << round << ": what the host reads";
+        EXPECT_EQ (storedValue (vst3PluginState (*rig.hosted.plugin), "dynamic_on03"), 1.0f) << "round " << round;
+    }
 }
 
 // The same session, once with the editor open in a window and once with none: host automation of band 3, a state
@@ -260,17 +304,9 @@ ORVANE_THREADED_TEST (HostedBandRulesOnScreen, Vst3SessionSoundsAndEndsTheSameWi
         rig.set ("freq03", 1000.0f);
         step (24);
 
-        // The rules act on the plugin's message thread: wait until band 3 is marked in use.
-        EXPECT_TRUE (runMessagesUntil (
-            [&] {
-                const auto state = vst3PluginState (*rig.hosted.plugin);
-                const auto na = state.getChildWithName (kwstate::HostState::kParametersNAType);
-                for (const auto& child : na)
-                    if (child.getProperty ("id").toString() == "active03")
-                        return (float) child.getProperty ("value") == 1.0f;
-                return false;
-            },
-            20000))
+        // Band 3 is in use in what the host saves.
+        EXPECT_TRUE (runMessagesUntil ([&] { return storedValue (vst3PluginState (*rig.hosted.plugin), "active03") == 1.0f; },
+                                       20000))
             << (withEditor ? "editor open" : "no editor");
 
         for (auto* p : ownParameters (*rig.hosted.plugin))
@@ -295,18 +331,10 @@ ORVANE_THREADED_TEST (HostedBandRulesOnScreen, Vst3SessionSoundsAndEndsTheSameWi
     // Both ended as the restore and the program left them: band 3 switched on again by the host.
     for (const auto* session : { &closed, &open })
     {
-        const auto na = session->state.getChildWithName (kwstate::HostState::kParametersNAType);
-        const auto host = session->state.getChildWithName (kwstate::HostState::kParametersType);
-        const auto valueOf = [] (const juce::ValueTree& tree, const char* id) {
-            for (const auto& child : tree)
-                if (child.getProperty ("id").toString() == id)
-                    return (float) child.getProperty ("value");
-            return -1.0f;
-        };
-        EXPECT_EQ (valueOf (na, "active03"), 1.0f);
-        EXPECT_EQ (valueOf (na, "active02"), 0.0f);
-        EXPECT_EQ (valueOf (host, "bypass03"), 0.0f);
-        EXPECT_EQ (valueOf (host, "bypass02"), 1.0f);
+        EXPECT_EQ (storedValue (session->state, "active03"), 1.0f);
+        EXPECT_EQ (storedValue (session->state, "active02"), 0.0f);
+        EXPECT_EQ (storedValue (session->state, "bypass03"), 0.0f);
+        EXPECT_EQ (storedValue (session->state, "bypass02"), 1.0f);
     }
 
     // The audio of the last blocks: band 3's +12 dB at 1 kHz.

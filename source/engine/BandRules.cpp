@@ -5,8 +5,60 @@
 #include "parameters/ParameterIndex.h"
 #include "state/TreeValues.h"
 
+#include <utility>
+#include <thread>
+
 namespace kwp
 {
+namespace
+{
+// The rules of the processor whose writes this thread is telling now; their own telling asks for nothing.
+thread_local const BandRules* telling = nullptr;
+
+/** Raises an atomic stamp to at least value; a later stamp stored meanwhile stays. */
+void raise (std::atomic<std::uint64_t>& stamp, std::uint64_t value) noexcept
+{
+    auto current = stamp.load();
+    while (current < value && !stamp.compare_exchange_weak (current, value))
+    {
+    }
+}
+
+constexpr bool isSameText (const char* a, const char* b) noexcept
+{
+    while (*a != 0 && *a == *b)
+    {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
+/** Where a stem stands among the reset's parameters (which are a band's first targets). */
+constexpr size_t resetIndexOf (const char* stem) noexcept
+{
+    for (size_t i = 0; i < kwpanel::kResetIDs.size(); ++i)
+        if (isSameText (kwpanel::kResetIDs[i], stem))
+            return i;
+    return kwpanel::kResetIDs.size();
+}
+
+constexpr size_t kBypassTarget = resetIndexOf (bypass::ID);
+constexpr size_t kTypeTarget = resetIndexOf (fType::ID);
+constexpr size_t kDynamicOnTarget = resetIndexOf (dynamicON::ID);
+static_assert (kBypassTarget < kwpanel::kNumResetParameters && kTypeTarget < kwpanel::kNumResetParameters &&
+               kDynamicOnTarget < kwpanel::kNumResetParameters);
+
+/** Clears an atomic stamp if it is earlier than before. */
+void clearIfEarlier (std::atomic<std::uint64_t>& stamp, std::uint64_t before) noexcept
+{
+    auto current = stamp.load();
+    while (current != 0 && current < before && !stamp.compare_exchange_weak (current, 0))
+    {
+    }
+}
+} // namespace
+
 BandRules::BandRules (juce::AudioProcessorValueTreeState& parameters, juce::AudioProcessorValueTreeState& parametersNA,
                       kwstate::StateAccess& stateAccess)
     : access (stateAccess), catchUp (
@@ -19,16 +71,16 @@ BandRules::BandRules (juce::AudioProcessorValueTreeState& parameters, juce::Audi
 {
     for (size_t b = 0; b < kBands; ++b)
     {
-        auto& band = bandParameters[b];
-        band.active = parametersNA.getParameter (kwstate::appendSuffix (kwstate::active::ID, b));
-        band.dynamicOn = parameters.getParameter (appendSuffix (dynamicON::ID, b));
+        auto& band = bands[b];
         for (size_t i = 0; i < kwpanel::kResetIDs.size(); ++i)
-            band.resets[i] = parameters.getParameter (appendSuffix (kwpanel::kResetIDs[i], b));
+            band.targets[i] = parameters.getParameter (appendSuffix (kwpanel::kResetIDs[i], b));
+        band.targets[kActiveTarget] = parametersNA.getParameter (kwstate::appendSuffix (kwstate::active::ID, b));
+        band.sideFreq = parameters.getParameter (appendSuffix (sideFreq::ID, b));
+        band.sideQ = parameters.getParameter (appendSuffix (sideQ::ID, b));
 
-        // Tags follow the Watched order: band b's parameter w under b * watchedPerBand + w.
-        watch.watch (parameters.getParameter (appendSuffix (bypass::ID, b)));
-        watch.watch (band.active);
-        watch.watch (parameters.getParameter (appendSuffix (fType::ID, b)));
+        // Band b's target i under the tag b * kTargets + i.
+        for (auto* target : band.targets)
+            watch.watch (target);
     }
 }
 
@@ -36,95 +88,177 @@ BandRules::~BandRules() = default;
 
 void BandRules::changed (int tag, float value)
 {
+    if (telling == this)
+        return; // the values were set, stamped and taken by the engine when the rules acted
+    const auto b = static_cast<size_t> (tag) / kTargets;
+    const auto target = static_cast<size_t> (tag) % kTargets;
+    if (tag < 0 || b >= kBands)
+        return;
+    const auto stamp = nextStamp();
+    raise (lastWrites[b][target], stamp);
+
+    Rule rule = ruleCount;
+    bool isAsked = false; // values of 0.5 and above (a bypass switched on, a band activated) ask for nothing; NaN too
+    if (target == kBypassTarget)
+    {
+        rule = activateRule;
+        isAsked = value < 0.5f;
+    }
+    else if (target == kActiveTarget)
+    {
+        rule = resetRule;
+        isAsked = value < 0.5f;
+    }
+    else if (target == kTypeTarget)
+    {
+        rule = dynamicsOffRule;
+        isAsked = fType::isPass (parameterChoice (value, fType::choices.size()));
+    }
+    if (rule == ruleCount)
+        return;
+
     // A load restores every band as it was stored; deriving anything from its writes would overwrite stored values
-    // and tell the host of edits nobody made. Changes from other threads meanwhile are the host's own.
+    // and tell the host of edits nobody made. Where it writes a rule's trigger over a request made meanwhile on
+    // another thread, the band is as stored and the request has nothing left to act on.
     if (access.isThisThreadLoading())
-        return;
-    const auto b = static_cast<size_t> (tag / watchedPerBand);
-    if (b >= kBands)
-        return;
-
-    switch (tag % watchedPerBand)
     {
-    case bypassTag:
-    case activeTag:
-        // Values of 0.5 and above (a bypass switched on, a band activated) ask for nothing; NaN compares false.
-        if (!(value < 0.5f))
-            return;
-        pendingActions[b].store (tag % watchedPerBand == bypassTag ? activate : reset);
-        break;
-    case typeTag:
-    {
-        const auto* dynamicOn = bandParameters[b].dynamicOn;
-        if (!fType::isPass (parameterChoice (value, fType::choices.size())) || dynamicOn == nullptr ||
-            !(dynamicOn->getValue() > 0.5f))
-            return;
-        isDynamicOffPending[b].store (true);
-        break;
-    }
-    default:
+        clearIfEarlier (waiting[b][rule], stamp);
         return;
     }
-    catchUp.request();
+    if (isAsked)
+        ask (b, rule, stamp);
 }
 
-void BandRules::dropPending() noexcept
+void BandRules::ask (size_t b, Rule rule, std::uint64_t stamp)
 {
-    for (size_t b = 0; b < kBands; ++b)
-    {
-        pendingActions[b].store (none);
-        isDynamicOffPending[b].store (false);
-    }
+    // A load that starts meanwhile waits until this has acted (loadStarted), so the rule acts either wholly before
+    // the load or, noted here, at its end.
+    acting.fetch_add (1);
+    if (access.isLoading())
+        raise (waiting[b][rule], stamp);
+    else if (act (b, rule, stamp))
+        catchUp.request();
+    acting.fetch_sub (1);
 }
 
-template <typename WriteFn>
-void BandRules::forEachPendingWrite (bool take, WriteFn&& write) const
+bool BandRules::act (size_t b, Rule rule, std::uint64_t stamp)
 {
-    for (size_t b = 0; b < kBands; ++b)
+    auto& band = bands[b];
+    bool hasWritten = false;
+    const auto write = [&] (size_t target, float normalisedValue, bool isGesture)
     {
-        const auto& band = bandParameters[b];
-        // First the switch-off that followed a type change, so that a reset requested with it has the last word.
+        auto* parameter = band.targets[target];
+        if (parameter == nullptr || lastWrites[b][target].load() > stamp)
+            return; // written after the rule was asked: that write stands
+        parameter->setValue (normalisedValue);
+        watch.noteApplied (static_cast<int> (b * kTargets + target), kwstate::TreeValues::plainValueOf (*parameter));
+        raise (lastWrites[b][target], stamp);
+        raise (untold[b][target], stamp * 2 + (isGesture ? 1 : 0));
+        hasWritten = true;
+    };
+
+    switch (rule)
+    {
+    case activateRule:
+        write (kActiveTarget, 1.0f, true);
+        break;
+    case resetRule:
+        for (size_t i = 0; i < kwpanel::kResetIDs.size(); ++i)
+            write (i, kwpanel::kResetDefaultVs[i], true);
+        break;
+    case dynamicsOffRule:
+    {
         // It follows the type change (a user's or the host's), so it is no gesture of its own.
-        const bool isDynamicOff = take ? isDynamicOffPending[b].exchange (false) : isDynamicOffPending[b].load();
-        if (isDynamicOff && band.dynamicOn != nullptr)
-            write (Write{band.dynamicOn, 0.0f, false, false});
-
-        switch (take ? pendingActions[b].exchange (none) : pendingActions[b].load())
-        {
-        case activate:
-            if (band.active != nullptr)
-                write (Write{band.active, 1.0f, true, true});
-            break;
-        case reset:
-            for (size_t i = 0; i < band.resets.size(); ++i)
-                if (band.resets[i] != nullptr)
-                    write (Write{band.resets[i], kwpanel::kResetDefaultVs[i], true, false});
-            break;
-        default:
-            break;
-        }
+        if (const auto* dynamicOn = band.targets[kDynamicOnTarget];
+            dynamicOn != nullptr && dynamicOn->getValue() > 0.5f)
+            write (kDynamicOnTarget, 0.0f, false);
+        break;
     }
+    case ruleCount:
+        break;
+    }
+
+    if (hasWritten && onValuesSet != nullptr)
+        onValuesSet (b);
+    return hasWritten;
+}
+
+void BandRules::waitForRulesActing() const noexcept
+{
+    // Another thread between two atomic operations: a few stores at most.
+    while (acting.load() != 0)
+        std::this_thread::yield();
+}
+
+void BandRules::loadStarted()
+{
+    waitForRulesActing();
+}
+
+void BandRules::loadEnded()
+{
+    waitForRulesActing();
+    bool hasActed = false;
+    for (size_t b = 0; b < kBands; ++b)
+    {
+        // In the order they were asked, so each acts over the ones before it as it would have then.
+        std::array<std::pair<std::uint64_t, Rule>, ruleCount> asked{};
+        size_t count = 0;
+        for (int r = 0; r < ruleCount; ++r)
+            if (const auto stamp = waiting[b][static_cast<size_t> (r)].exchange (0); stamp != 0)
+                asked[count++] = {stamp, static_cast<Rule> (r)};
+        for (size_t k = 1; k < count; ++k)
+            for (size_t j = k; j > 0 && asked[j].first < asked[j - 1].first; --j)
+                std::swap (asked[j], asked[j - 1]);
+        for (size_t k = 0; k < count; ++k)
+            hasActed = act (b, asked[k].second, asked[k].first) || hasActed;
+    }
+    if (hasActed)
+        catchUp.request();
 }
 
 void BandRules::carryOut()
 {
-    forEachPendingWrite (true,
-                         [] (const Write& w)
-                         {
-                             if (w.isGesture)
-                                 w.parameter->beginChangeGesture();
-                             w.parameter->setValueNotifyingHost (w.normalisedValue);
-                             if (w.isGesture)
-                                 w.parameter->endChangeGesture();
-                         });
+    const juce::ScopedValueSetter<const BandRules*> scope (telling, this);
+    for (size_t b = 0; b < kBands; ++b)
+    {
+        for (size_t target = 0; target < kTargets; ++target)
+        {
+            const auto entry = untold[b][target].exchange (0);
+            auto* parameter = bands[b].targets[target];
+            // A value written after the rule's has been told by its writer.
+            if (entry == 0 || parameter == nullptr || lastWrites[b][target].load() > entry / 2)
+                continue;
+            const bool isGesture = (entry & 1) != 0;
+            if (isGesture)
+                parameter->beginChangeGesture();
+            parameter->sendValueChangedMessageToListeners (parameter->getValue());
+            if (isGesture)
+                parameter->endChangeGesture();
+        }
+    }
 }
 
 void BandRules::addPendingTo (juce::ValueTree& parametersCopy, juce::ValueTree& parametersNACopy) const
 {
-    forEachPendingWrite (false,
-                         [&] (const Write& w) {
-                             kwstate::TreeValues::storeInCopy (w.isNA ? parametersNACopy : parametersCopy, *w.parameter,
-                                                               w.normalisedValue);
-                         });
+    waitForRulesActing();
+    for (size_t b = 0; b < kBands; ++b)
+    {
+        const auto& band = bands[b];
+        bool hasUntold = false;
+        for (size_t target = 0; target < kTargets; ++target)
+        {
+            auto* parameter = band.targets[target];
+            if (parameter == nullptr || untold[b][target].load() == 0)
+                continue;
+            kwstate::TreeValues::storeInCopy (target == kActiveTarget ? parametersNACopy : parametersCopy, *parameter,
+                                              parameter->getValue());
+            hasUntold = true;
+        }
+        // The engine derives a linked side filter from the band's shape as the rules set it.
+        for (auto* derived : {band.sideFreq, band.sideQ})
+            if (hasUntold && derived != nullptr)
+                kwstate::TreeValues::storeInCopy (parametersCopy, *derived, derived->getValue());
+    }
 }
 } // namespace kwp

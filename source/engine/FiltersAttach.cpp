@@ -156,8 +156,8 @@ void FiltersAttach<FloatType>::parameterChanged (const juce::String& parameterID
         case Stem::bypass:
             c.isBypass[b].store (on);
             c.toUpdateBypass.store (true);
-            // A band switched on is in use from this block on; its NA "active" follows on the message thread
-            // (BandRules) and then changes nothing here. A load keeps the stored "active".
+            // A band switched on is in use from this block on, also while the rule that sets its NA "active" waits
+            // for a load on another thread to end (BandRules). A load keeps the stored "active".
             if (! on && ! isLoading())
             {
                 setActive (b, true);
@@ -172,8 +172,9 @@ void FiltersAttach<FloatType>::parameterChanged (const juce::String& parameterID
             main.setFilterType (t);
             c.tFilters[b].setFilterType (t);
             c.idealFilters[b].setFilterType (t);
-            // A pass filter has no gain for the dynamics to move: they stop from this block on, and "dynamic_on"
-            // follows on the message thread (BandRules). A load keeps the stored "dynamic_on".
+            // A pass filter has no gain for the dynamics to move: they stop from this block on, also while the rule
+            // that sets "dynamic_on" waits for a load on another thread to end (BandRules). A load keeps the stored
+            // "dynamic_on".
             if (fType::isPass (choice) && ! isLoading())
             {
                 c.setDynamicON (false, b);
@@ -337,8 +338,14 @@ template <typename FloatType>
 void FiltersAttach<FloatType>::refreshEngine()
 {
     for (size_t b = 0; b < kBands; ++b)
-        for (size_t j = 0; j <= kStems; ++j)
-            watch.refresh (tagOf (b, j));
+        refreshBand (b);
+}
+
+template <typename FloatType>
+void FiltersAttach<FloatType>::refreshBand (size_t b)
+{
+    for (size_t j = 0; j <= kStems; ++j)
+        watch.refresh (tagOf (b, j));
 }
 
 template <typename FloatType>

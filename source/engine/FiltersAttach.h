@@ -20,8 +20,8 @@ namespace kwp
     "scale", maps "flux" and "Q" through the curve tables, keeps linked side-chain filters matched to their band,
     applies the automatic attack/release regions and restores the manual times when automatic mode is switched
     off. A band whose bypass is switched off is in use for the engine from that moment, and a band turned into a
-    pass filter loses its dynamics, before their parameters follow on the message thread (BandRules); a load keeps
-    the stored values.
+    pass filter loses its dynamics, even while the rules that set their parameters wait for a load on another thread
+    to end (BandRules); a load keeps the stored values.
 
     Values derived from another parameter ("flux" gives "knee_width", "thresholdDelta" and "ratio"; the band filter
     gives a linked "side_freq" and "side_Q"; switching automatic times off gives "attack"/"release") reach the
@@ -74,6 +74,10 @@ public:
         the engine may have acted on a change (a band switched on) that the load then replaced without a write of
         its own. Not the audio thread. */
     void refreshEngine();
+
+    /** Gives the engine band b's parameter values where they differ from what it has: after a band rule set them
+        without telling their listeners. Any thread; only stores atomics. */
+    void refreshBand (size_t b);
 
     /** Forgets the announcements of derived values not made yet: a load is about to set every value. Any thread. */
     void cancelAnnouncements() noexcept;

@@ -1,5 +1,6 @@
 #include "engine/ParameterWatch.h"
 
+#include <cmath>
 #include <limits>
 
 namespace kwp
@@ -19,9 +20,7 @@ struct ParameterWatch::Entry final : juce::AudioProcessorParameter::Listener
             parameter->removeListener (this);
     }
 
-    // The parameter's own current value is taken rather than the notified one, which a later change may already
-    // have replaced.
-    void parameterValueChanged (int, float) override { owner.changed (*this); }
+    void parameterValueChanged (int, float newValue) override { owner.changed (*this, &newValue); }
     void parameterGestureChanged (int, bool) override {}
 
     ParameterWatch& owner;
@@ -54,7 +53,7 @@ void ParameterWatch::noteApplied (int tag, float plainValue) noexcept
 void ParameterWatch::refresh (int tag)
 {
     if (juce::isPositiveAndBelow (tag, static_cast<int> (entries.size())))
-        changed (*entries[static_cast<size_t> (tag)]);
+        changed (*entries[static_cast<size_t> (tag)], nullptr);
 }
 
 juce::RangedAudioParameter* ParameterWatch::getParameter (int tag) const noexcept
@@ -63,11 +62,24 @@ juce::RangedAudioParameter* ParameterWatch::getParameter (int tag) const noexcep
                                                                              : nullptr;
 }
 
-void ParameterWatch::changed (Entry& entry)
+void ParameterWatch::changed (Entry& entry, const float* notified)
 {
     if (entry.parameter == nullptr)
         return;
-    const auto value = entry.parameter->convertFrom0to1 (entry.parameter->getValue());
+    const auto normalised = entry.parameter->getValue();
+    // Each change is passed on by the thread that made it, so listeners can tell whose it is (a load's, the
+    // host's): a notification whose value another thread has replaced meanwhile passes nothing on, since that
+    // thread's own notification follows its write; what the engine has is then unknown, so that notification
+    // passes the value on whatever it is. The current value is compared as the notified one would be stored (a
+    // float parameter snaps it, a switch keeps it as given).
+    if (notified != nullptr && normalised != *notified &&
+        normalised != entry.parameter->convertTo0to1 (entry.parameter->convertFrom0to1 (*notified)) &&
+        !(std::isnan (normalised) && std::isnan (*notified)))
+    {
+        entry.applied.store (std::numeric_limits<float>::quiet_NaN());
+        return;
+    }
+    const auto value = entry.parameter->convertFrom0to1 (normalised);
     if (entry.applied.exchange (value) == value)
         return;
     onChange (entry.tag, value);

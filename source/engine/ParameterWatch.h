@@ -14,7 +14,8 @@ namespace kwp
     holds. It listens to the parameters themselves rather than through their tree: the engine sets some parameters
     itself (derived values, announced to the host later), and the tree, which only passes on what differs from the
     value it last heard of, would then hide a change back to that value. Instead the watch remembers the value the
-    engine last had for each parameter and passes on exactly the changes the engine does not have yet.
+    engine last had for each parameter and passes on exactly the changes the engine does not have yet, each on the
+    thread whose write it is (where two threads write at once, the later write's own notification passes it on).
 
     Callbacks may run on any thread (host automation arrives on the audio thread): the callback must only store
     atomics. Parameters are watched on the message thread before any change can arrive.
@@ -44,7 +45,9 @@ public:
 
 private:
     struct Entry;
-    void changed (Entry& entry);
+    /** Passes on the parameter's current value unless the engine has it; notified is the value a notification
+        carries (none for a refresh). */
+    void changed (Entry& entry, const float* notified);
 
     Callback onChange;
     std::vector<std::unique_ptr<Entry>> entries; // built on the message thread, fixed afterwards

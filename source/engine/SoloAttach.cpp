@@ -84,6 +84,13 @@ void SoloAttach<FloatType>::parameterChanged (const juce::String& parameterID, f
 }
 
 template <typename FloatType>
+void SoloAttach<FloatType>::refreshBand (size_t b)
+{
+    for (size_t j = 0; j < kIDs.size(); ++j)
+        watch.refresh (tagOf (b, j));
+}
+
+template <typename FloatType>
 void SoloAttach<FloatType>::handOver()
 {
     for (auto* updaters : { &soloUpdaters, &sideSoloUpdaters })

@@ -36,6 +36,10 @@ public:
     /** Carries one change to the engine. Any thread; the watch calls it for every change of a watched parameter. */
     void parameterChanged (const juce::String& parameterID, float newValue);
 
+    /** Gives the engine band b's solo values where they differ from what it has: after a band rule set them without
+        telling their listeners. Any thread; only stores atomics. */
+    void refreshBand (size_t b);
+
     /** Tells the host about solo switches made since the last call. Message thread; the timer calls it. */
     void handOver();
 

@@ -8,12 +8,17 @@
 #include "TestSupport.h"
 #include "ThreadedTest.h"
 #include "state/PresetManager.h"
+#include "state/TreeValues.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <functional>
 #include <chrono>
 #include <map>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 using namespace orvane_test;
@@ -34,7 +39,9 @@ struct BandRig
     BandRig() { settle(); }
 
     void set (const juce::String& id, float plainValue) { setPlain (treeOf (id), id, plainValue); }
-    float get (const juce::String& id) { return treeOf (id).getRawParameterValue (id)->load(); }
+    /** The value the parameter holds, as the host, the engine and a saved state read it (the tree hears of a value
+        a rule set when the rule's write is told). */
+    float get (const juce::String& id) { return kwstate::TreeValues::plainValueOf (*treeOf (id).getParameter (id)); }
     juce::AudioProcessorValueTreeState& treeOf (const juce::String& id)
     {
         return p.parameters.getParameter (id) != nullptr ? p.parameters : p.parametersNA;
@@ -154,10 +161,10 @@ ORVANE_THREADED_TEST (BandRules, AutomationFromAnotherThreadIsCarriedOutOnTheMes
     BandRig rig;
     rig.host.events.clear();
     onOtherThread ([&] { rig.set ("bypass02", 0.0f); });
-    EXPECT_EQ (rig.get ("active02"), 0.0f) << "the listener only takes note";
+    EXPECT_EQ (rig.get ("active02"), 1.0f) << "the rule acts at once";
     EXPECT_EQ (rig.host.offMessageThread, (std::vector<std::string>{"value bypass02"})) << "the host's write only";
     EXPECT_TRUE (rig.p.controller.isActive[2].load()) << "the engine runs the band from the next block on";
-    EXPECT_TRUE (runMessagesUntil ([&] { return rig.get ("active02") == 1.0f; }, 20000));
+    EXPECT_TRUE (runMessagesUntil ([&] { return rig.host.count ("end active02") == 1; }, 20000));
     EXPECT_EQ (rig.host.count ("begin active02"), 1);
 
     // Several requests before the message thread runs: the later one decides.
@@ -259,8 +266,8 @@ ORVANE_THREADED_TEST (BandRules, AStateTakenBeforeTheRulesAreCarriedOutHoldsThem
 
 // A restore or a preset load brings every band back exactly as stored: no reset follows a band whose "active"
 // drops, no activation one whose bypass goes off, no dynamics switch-off a pass filter with dynamics, the host hears
-// no gesture, and what was still pending from before the load is dropped.
-ORVANE_THREADED_TEST (BandRules, LoadsTriggerNothingAndDropWhatWasPending)
+// no gesture, and what a rule did just before the load is not told over it.
+ORVANE_THREADED_TEST (BandRules, LoadsTriggerNothingAndWinOverWhatWasAskedBefore)
 {
     // The stored band 2: removed, yet bypass off, a dynamic low pass with its own threshold.
     juce::MemoryBlock stored;
@@ -269,9 +276,11 @@ ORVANE_THREADED_TEST (BandRules, LoadsTriggerNothingAndDropWhatWasPending)
         useBandTwo (source);
         source.set ("f_type02", 3.0f);
         source.set ("dynamic_on02", 1.0f);
-        source.p.bandRules.dropPending();
-        source.p.parametersNA.getParameter ("active02")->setValueNotifyingHost (0.0f);
-        source.p.bandRules.dropPending();
+        {
+            // A load's own write: the band stays as left.
+            const kwstate::StateAccess::ScopedLoad load (source.p.presetManager.access);
+            source.set ("active02", 0.0f);
+        }
         ASSERT_EQ (source.get ("bypass02"), 0.0f);
         ASSERT_EQ (source.get ("dynamic_on02"), 1.0f);
         stored = source.state();
@@ -284,7 +293,7 @@ ORVANE_THREADED_TEST (BandRules, LoadsTriggerNothingAndDropWhatWasPending)
         {
             rig.set ("bypass02", 1.0f);
             rig.set ("bypass02", 0.0f);
-        }); // an activation pending
+        }); // an activation not told yet
     rig.host.events.clear();
 
     onOtherThread ([&] { rig.restore (stored); });
@@ -327,9 +336,12 @@ ORVANE_THREADED_TEST (BandRules, ARestoreOnAnotherThreadIsNeverCrossedByTheRules
         for (const auto* id : {"bypass01", "bypass02", "bypass03"})
             source.set (id, 0.0f);
         source.settle();
-        for (const auto* id : {"active01", "active02", "active03"})
-            source.set (id, 0.0f);
-        source.p.bandRules.dropPending(); // no reset: the band stays as left
+        {
+            // A load's own writes: no reset, the bands stay as left.
+            const kwstate::StateAccess::ScopedLoad load (source.p.presetManager.access);
+            for (const auto* id : {"active01", "active02", "active03"})
+                source.set (id, 0.0f);
+        }
         storedValues = source.values();
         stored = source.state();
     }
@@ -417,6 +429,206 @@ ORVANE_THREADED_TEST (BandRules, ABandSwitchedOnByTheHostDuringAPresetLoadSounds
 
     EXPECT_EQ (rig.get ("bypass02"), 0.0f);
     EXPECT_EQ (rig.get ("active02"), 1.0f) << "the rule is carried out as the load ends";
+    EXPECT_TRUE (rig.p.controller.isActive[2].load());
+    EXPECT_FALSE (rig.p.controller.isBypass[2].load());
+}
+
+namespace
+{
+/** Runs an action once, on the loading thread, when a load first writes a parameter: added after the processor's
+    own listeners, so JUCE calls it before theirs. Also counts the load's writes of another parameter after that. */
+struct WhenTheLoadWrites final
+{
+    /** Calls back on the loading thread for each write of one parameter. */
+    struct Ear final : juce::AudioProcessorParameter::Listener
+    {
+        Ear (BandRig& rigToUse, const juce::String& id, std::function<void()> onLoadWrite)
+            : rig (rigToUse), parameter (*rig.treeOf (id).getParameter (id)), heard (std::move (onLoadWrite))
+        {
+            parameter.addListener (this);
+        }
+        ~Ear() override { parameter.removeListener (this); }
+        void parameterValueChanged (int, float) override
+        {
+            if (rig.p.presetManager.access.isThisThreadLoading())
+                heard();
+        }
+        void parameterGestureChanged (int, bool) override {}
+
+        BandRig& rig;
+        juce::RangedAudioParameter& parameter;
+        std::function<void()> heard;
+    };
+
+    WhenTheLoadWrites (BandRig& rig, const juce::String& id, const juce::String& laterId, std::function<void()> action)
+        : laterEar (rig, laterId, [this] { laterWrites += fired ? 1 : 0; }), firstEar (rig, id,
+                                                                                       [this, action]
+                                                                                       {
+                                                                                           if (!fired)
+                                                                                           {
+                                                                                               fired = true;
+                                                                                               action();
+                                                                                           }
+                                                                                       })
+    {
+    }
+
+    bool fired = false;
+    int laterWrites = 0;
+    Ear laterEar, firstEar; // the first added last, so it is called first where both are one parameter
+};
+
+/** What the engine plays of band 2. */
+std::tuple<bool, bool, bool> engineOfBandTwo (BandRig& rig)
+{
+    auto& c = rig.p.controller;
+    return {c.isActive[2].load(), c.isBypass[2].load(), c.filters[2].isDynamicON()};
+}
+} // namespace
+
+// A host restores on a thread of its own; in its middle, after it has written band 0 and before it writes band 2's
+// trigger, another thread asks for a rule (the editor removes the band, automation changes its type or bypass); the
+// restore then writes that trigger back as stored. The band ends exactly as stored: the rule has nothing left to act
+// on. The engine plays what a fresh restore of the same state plays, and a state taken before the message thread
+// has caught up says the same.
+ORVANE_THREADED_TEST (BandRules, ARuleAskedDuringARestoreActsOnNothingTheRestoreWroteAfterIt)
+{
+    const auto inUse = [] (BandRig& r)
+    {
+        r.set ("bypass02", 0.0f);
+        r.set ("dynamic_on02", 1.0f);
+        r.set ("threshold02", -30.0f);
+        r.settle();
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void (BandRig&)> band; // band 2 as stored and before the restore
+        const char* id;                      // the trigger another thread writes in the restore's middle
+        float value;
+    } cases[] = {
+        {"band removed while the restore brings it back in use", useBandTwo, "active02", 0.0f},
+        {"dynamic peak turned into a low pass while the restore brings the peak back", inUse, "f_type02", 3.0f},
+        {"band switched on while the restore leaves it out of use", [] (BandRig&) {}, "bypass02", 0.0f},
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::MemoryBlock stored;
+        std::map<std::string, float> storedValues;
+        {
+            BandRig source;
+            c.band (source);
+            source.set ("attack00", 20.0f); // the restore's first write: band 0's attack goes back to 20 ms
+            source.settle();
+            storedValues = source.values();
+            stored = source.state();
+        }
+
+        BandRig rig;
+        c.band (rig);
+        WhenTheLoadWrites midRestore (rig, "attack00", c.id, [&] { onOtherThread ([&] { rig.set (c.id, c.value); }); });
+        onOtherThread ([&] { rig.restore (stored); });
+        ASSERT_TRUE (midRestore.fired) << c.what;
+        ASSERT_EQ (midRestore.laterWrites, 1) << c.what << ": the restore writes the trigger after the other thread";
+
+        const auto early = rig.state();
+        BandRig fresh;
+        fresh.restore (early);
+        fresh.settle();
+        EXPECT_EQ (fresh.values(), storedValues) << c.what << ": a state taken before the message thread caught up";
+
+        rig.settle();
+        EXPECT_EQ (rig.values(), storedValues) << c.what;
+        EXPECT_EQ (engineOfBandTwo (rig), engineOfBandTwo (fresh)) << c.what;
+    }
+}
+
+// No load: the host (or the editor) writes a parameter after a rule was asked and before the message thread has
+// told anyone of the rule's writes. The later write stands: in the values, in the engine, and in a state taken
+// before the message thread caught up. That state also holds what the engine derives from the rule's writes.
+ORVANE_THREADED_TEST (BandRules, AWriteAfterARuleWasAskedWinsOverIt)
+{
+    const auto dynamicPeak = [] (BandRig& r)
+    {
+        r.set ("bypass02", 0.0f);
+        r.set ("f_type02", 0.0f);
+        r.set ("dynamic_on02", 1.0f);
+        r.settle();
+    };
+    const auto linkedBand = [] (BandRig& r)
+    {
+        useBandTwo (r); // a high shelf at 3150 Hz, Q 2.2
+        r.set ("single_dyn_link02", 1.0f);
+        r.settle();
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void (BandRig&)> band;
+        std::vector<std::pair<const char*, float>> writes; // in this order, on another thread
+        std::vector<std::pair<const char*, float>> expected;
+    } cases[] = {
+        {"dynamics switched on again after a type change to a low pass",
+         dynamicPeak,
+         {{"f_type02", 3.0f}, {"dynamic_on02", 1.0f}},
+         {{"f_type02", 3.0f}, {"dynamic_on02", 1.0f}}},
+        {"threshold set after the band was removed",
+         useBandTwo,
+         {{"active02", 0.0f}, {"threshold02", -12.0f}},
+         {{"active02", 0.0f}, {"threshold02", -12.0f}, {"bypass02", 1.0f}, {"f_type02", 0.0f}, {"dynamic_on02", 1.0f}}},
+        {"linked side filter of a removed band follows its reset shape",
+         linkedBand,
+         {{"active02", 0.0f}},
+         {{"f_type02", 0.0f}, {"side_freq02", 3150.0f}, {"side_Q02", 2.2f}}},
+    };
+
+    for (const auto& c : cases)
+    {
+        BandRig rig;
+        c.band (rig);
+        onOtherThread (
+            [&]
+            {
+                for (const auto& [id, value] : c.writes)
+                    rig.set (id, value);
+            });
+        const auto early = rig.state();
+        rig.settle();
+        const auto settled = rig.values();
+
+        for (const auto& [id, value] : c.expected)
+            EXPECT_NEAR (settled.at (id), value, std::max (0.01f, std::abs (value) * 0.005f)) << c.what << ": " << id;
+
+        BandRig fresh;
+        fresh.restore (early);
+        fresh.settle();
+        EXPECT_EQ (fresh.values(), settled) << c.what << ": a state taken before the message thread caught up";
+        EXPECT_EQ (engineOfBandTwo (rig), engineOfBandTwo (fresh)) << c.what;
+    }
+}
+
+// The host's write lands between a load's write of the same parameter and the load's notification of it (the host
+// thread's own notification follows). The later value is the host's and is passed on as the host's: the band it
+// switched on during the load is in use when the load ends, and the engine plays it.
+ORVANE_THREADED_TEST (BandRules, AHostWriteBetweenALoadsWriteAndItsNotificationIsTheHosts)
+{
+    BandRig rig;
+    auto* bypass = rig.p.parameters.getParameter ("bypass02");
+    rig.set ("bypass02", 0.0f);
+    rig.settle();
+    {
+        const kwstate::StateAccess::ScopedLoad load (rig.p.presetManager.access);
+        rig.set ("active02", 0.0f); // the loaded band: out of use and bypassed
+        WhenTheLoadWrites between (rig, "bypass02", "bypass02",
+                                   [&] { onOtherThread ([&] { bypass->setValue (0.0f); }); });
+        rig.set ("bypass02", 1.0f);
+        ASSERT_TRUE (between.fired);
+        onOtherThread ([&] { bypass->sendValueChangedMessageToListeners (bypass->getValue()); });
+    }
+    rig.settle();
+    EXPECT_EQ (rig.get ("bypass02"), 0.0f);
+    EXPECT_EQ (rig.get ("active02"), 1.0f) << "the host switched the band on";
     EXPECT_TRUE (rig.p.controller.isActive[2].load());
     EXPECT_FALSE (rig.p.controller.isBypass[2].load());
 }
