@@ -230,8 +230,8 @@ public:
 
     bool isReady() const { return component != nullptr && processor != nullptr; }
 
-    /** setupProcessing, setActive (true), setProcessing (true), in a host's order. */
-    bool start (double sampleRate, int maxBlock, Steinberg::int32 sampleSize)
+    /** setupProcessing: the rate, longest block and sample size of the process calls to come. */
+    bool setUp (double sampleRate, int maxBlock, Steinberg::int32 sampleSize)
     {
         Steinberg::Vst::ProcessSetup setup{};
         setup.processMode = Steinberg::Vst::kRealtime;
@@ -239,21 +239,32 @@ public:
         setup.maxSamplesPerBlock = maxBlock;
         setup.sampleRate = sampleRate;
         symbolicSampleSize = sampleSize;
-        if (processor->setupProcessing (setup) != Steinberg::kResultOk ||
-            component->setActive (true) != Steinberg::kResultOk)
+        return processor->setupProcessing (setup) == Steinberg::kResultOk;
+    }
+
+    /** setActive: the plug-in prepares on activation. */
+    bool activate (bool shouldBeActive)
+    {
+        if (component->setActive (shouldBeActive) != Steinberg::kResultOk)
             return false;
-        active = true;
-        processor->setProcessing (true);
+        active = shouldBeActive;
         return true;
+    }
+
+    /** setProcessing (true); not every host calls it. */
+    void startProcessing()
+    {
+        processor->setProcessing (true);
+        processing = true;
     }
 
     void stop()
     {
-        if (!active)
-            return;
-        processor->setProcessing (false);
-        component->setActive (false);
-        active = false;
+        if (processing)
+            processor->setProcessing (false);
+        if (active)
+            component->setActive (false);
+        processing = active = false;
     }
 
     /** One process call with the host's buses; numSamples is the buses' length. */
@@ -279,6 +290,7 @@ public:
 private:
     bool initialised = false;
     bool active = false;
+    bool processing = false;
     Steinberg::int32 symbolicSampleSize = Steinberg::Vst::kSample32;
 };
 

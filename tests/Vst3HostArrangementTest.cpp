@@ -1,8 +1,8 @@
 // The built VST3 driven through the SDK's interfaces, as real hosts arrange and process its buses: what Ardour does
-// for a mono track (it asks for stereo in, mono out, does not check the answer and processes with what it asked
-// for), the mono and stereo arrangements of other hosts, and hosts that process with more or fewer channels than
-// arranged. The plug-in always plays: a band out of use passes the input through exactly, a band boosting 1 kHz by
-// 12 dB boosts every output channel by 12 dB.
+// for a mono track (it asks for stereo in, mono out, does not check the answer and processes with two output
+// channels all the same), the mono and stereo arrangements of other hosts, and hosts that process with more or
+// fewer channels than arranged. The plug-in always plays: a band out of use passes the input through exactly, a band
+// boosting 1 kHz by 12 dB boosts every output channel by 12 dB.
 #include "ThreadedTest.h"
 #include <gtest/gtest.h>
 
@@ -42,6 +42,7 @@ struct HostCase
     std::vector<int> outputSources;        // per output channel: the main input channel whose audio it carries
     bool secondMainSilent;                 // the host passes nothing on a second main channel
     bool doublePrecision;
+    bool startsProcessing; // calls setProcessing (true) before processing
 };
 
 /** A host's input: the probe on main channel 0, the probe at half level and shifted on channel 1 (or silence),
@@ -66,14 +67,27 @@ void runHost (orvane_test::Vst3Module& module, const HostCase& c, PluginProcesso
     orvane_test::Vst3Effect effect (module);
     ASSERT_TRUE (effect.isReady());
 
-    effect.component->activateBus (Vst::kAudio, Vst::kInput, 0, true);
-    effect.component->activateBus (Vst::kAudio, Vst::kInput, 1, c.sideChainActive);
-    effect.component->activateBus (Vst::kAudio, Vst::kOutput, 0, true);
-    for (auto arrangement : c.arrangements)
+    // Ardour's order: the processing set-up right after initialising, then per arrangement the buses activated
+    // and arranged, with an activation between two arrangements; Ardour never calls setProcessing.
+    ASSERT_TRUE (
+        effect.setUp (kArrangementRate, kArrangementBlock, c.doublePrecision ? Vst::kSample64 : Vst::kSample32));
+    for (size_t i = 0; i < c.arrangements.size(); ++i)
+    {
+        if (i > 0)
+        {
+            ASSERT_TRUE (effect.activate (true));
+            ASSERT_TRUE (effect.activate (false));
+        }
+        effect.component->activateBus (Vst::kAudio, Vst::kInput, 0, true);
+        effect.component->activateBus (Vst::kAudio, Vst::kInput, 1, c.sideChainActive);
+        effect.component->activateBus (Vst::kAudio, Vst::kOutput, 0, true);
+        auto arrangement = c.arrangements[i];
         effect.processor->setBusArrangements (arrangement.inputs.data(), (int32)arrangement.inputs.size(),
                                               arrangement.outputs.data(), (int32)arrangement.outputs.size());
-    ASSERT_TRUE (
-        effect.start (kArrangementRate, kArrangementBlock, c.doublePrecision ? Vst::kSample64 : Vst::kSample32));
+    }
+    ASSERT_TRUE (effect.activate (true));
+    if (c.startsProcessing)
+        effect.startProcessing();
     const auto latency = (int)effect.processor->getLatencySamples();
 
     orvane_test::Vst3Buses<FloatType> inputs (c.inputChannels, kArrangementBlock);
@@ -173,33 +187,39 @@ ORVANE_THREADED_TEST (Vst3HostArrangements, EveryHostArrangementPlaysAndBoostsBy
 {
     const SpeakerArrangement mono = Speakers::kMono, stereo = Speakers::kStereo, surround = Speakers::k51;
     // Columns: what, side-chain bus activated, setBusArrangements calls, input channels passed per bus, output
-    // channels passed with the main input channel each carries, second main channel silent, 64-bit processing.
+    // channels passed with the main input channel each carries, second main channel silent, 64-bit processing,
+    // setProcessing called.
     const HostCase cases[] = {
-        // Ardour's mono track with strict I/O (its default): stereo arranged first, then a mono output, and
-        // processing with a two-channel main input whose second channel is silent and a one-channel output.
-        {"mono track, strict I/O",
+        // Ardour's mono track with strict I/O (its default), as seen on its calls: stereo arranged, then a mono
+        // output; it processes with a two-channel main input whose second channel is silent, a two-channel
+        // side-chain and, although it asked for a mono output, a two-channel output bus of which it plays the first.
+        {"Ardour mono track, strict I/O",
          true,
          {{{stereo, stereo}, {stereo}}, {{stereo, stereo}, {mono}}},
          {2, 2},
-         {0},
+         {0, 0},
+         true,
+         false,
+         false},
+        {"Ardour mono track, strict I/O, 64-bit",
+         true,
+         {{{stereo, stereo}, {stereo}}, {{stereo, stereo}, {mono}}},
+         {2, 2},
+         {0, 0},
+         true,
          true,
          false},
-        {"mono track, strict I/O, 64-bit",
-         true,
-         {{{stereo, stereo}, {stereo}}, {{stereo, stereo}, {mono}}},
-         {2, 2},
-         {0},
-         true,
-         true},
-        {"mono in, stereo out", true, {{{mono, stereo}, {stereo}}}, {1, 2}, {0, 0}, false, false},
-        {"mono in, mono out", true, {{{mono, stereo}, {mono}}}, {1, 2}, {0}, false, false},
-        {"stereo, side-chain active", true, {{{stereo, stereo}, {stereo}}}, {2, 2}, {0, 1}, false, false},
-        {"stereo, side-chain active, 64-bit", true, {{{stereo, stereo}, {stereo}}}, {2, 2}, {0, 1}, false, true},
-        {"stereo, side-chain inactive", false, {{{stereo, stereo}, {stereo}}}, {2, 0}, {0, 1}, false, false},
+        // Hosts that process with the channels they arranged.
+        {"stereo in, mono out", true, {{{stereo, stereo}, {mono}}}, {2, 2}, {0}, true, false, true},
+        {"mono in, stereo out", true, {{{mono, stereo}, {stereo}}}, {1, 2}, {0, 0}, false, false, true},
+        {"mono in, mono out", true, {{{mono, stereo}, {mono}}}, {1, 2}, {0}, false, false, true},
+        {"stereo, side-chain active", true, {{{stereo, stereo}, {stereo}}}, {2, 2}, {0, 1}, false, false, true},
+        {"stereo, side-chain active, 64-bit", true, {{{stereo, stereo}, {stereo}}}, {2, 2}, {0, 1}, false, true, true},
+        {"stereo, side-chain inactive", false, {{{stereo, stereo}, {stereo}}}, {2, 0}, {0, 1}, false, false, true},
         // Hosts that process with other channel counts than arranged: extra input channels are not heard, a missing
         // one repeats the bus's last, and an output beyond the plug-in's carries its last channel.
-        {"mono arranged, stereo passed", true, {{{mono, stereo}, {mono}}}, {2, 2}, {0, 0}, false, false},
-        {"stereo arranged, mono passed", true, {{{stereo, stereo}, {stereo}}}, {1, 1}, {0}, false, false},
+        {"mono arranged, stereo passed", true, {{{mono, stereo}, {mono}}}, {2, 2}, {0, 0}, false, false, true},
+        {"stereo arranged, mono passed", true, {{{stereo, stereo}, {stereo}}}, {1, 1}, {0}, false, false, true},
         // A layout the plug-in refuses leaves one the host's buffers are processed with.
         {"5.1 out refused, 5.1 passed",
          true,
@@ -207,7 +227,8 @@ ORVANE_THREADED_TEST (Vst3HostArrangements, EveryHostArrangementPlaysAndBoostsBy
          {2, 2},
          {0, 1, 1, 1, 1, 1},
          false,
-         false},
+         false,
+         true},
     };
 
     orvane_test::Vst3Module module{juce::File (ORVANE_VST3_PATH)};
