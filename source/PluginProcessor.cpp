@@ -126,8 +126,8 @@ void PluginProcessor::processRouted (juce::AudioBuffer<SampleType>& buffer, bool
     const auto layout = busLayout;
     // A host that changed its layout without preparing again gets its audio back untouched rather than
     // having channels read that are not there.
-    if (total == 0 || layout == BusRouting::Layout::unsupported
-        || buffer.getNumChannels() < BusRouting::hostChannelsFor (layout))
+    if (total == 0 || !BusRouting::isSupported (layout) ||
+        buffer.getNumChannels() < BusRouting::hostChannelsFor (layout))
         return;
 
     // A host block longer than the work buffer is walked in pieces of the work buffer's size, so the audio thread
@@ -146,7 +146,7 @@ void PluginProcessor::processPiece (juce::AudioBuffer<SampleType>& piece, BusRou
     const auto n = piece.getNumSamples();
     if constexpr (std::is_same_v<SampleType, double>)
     {
-        if (layout == BusRouting::Layout::stereoStereoSide && ! bypassed)
+        if (BusRouting::isInWorkOrder (layout) && !bypassed)
         {
             BusRouting::sanitise (piece);
             controller.process (piece);

@@ -79,7 +79,7 @@ private:
     // Audio thread: the engine's four-channel work buffer, sized in prepareToPlay to workCapacity samples.
     juce::AudioBuffer<double> doubleBuffer;
     int workCapacity = 1;
-    kwdsp::buffer::BusRouting::Layout busLayout = kwdsp::buffer::BusRouting::Layout::unsupported;
+    kwdsp::buffer::BusRouting::Layout busLayout = kwdsp::buffer::BusRouting::unsupported;
 
     juce::SharedResourcePointer<ApplicationSettings> applicationSettings;
 

@@ -4,7 +4,10 @@
 #include "TestSupport.h"
 #include "state/HostState.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -170,10 +173,98 @@ TEST (PluginProcessor, LayoutsAcceptedAndRefused)
     };
     for (auto main : { Set::mono(), Set::stereo() })
         for (auto side : { Set::disabled(), Set::mono(), Set::stereo() })
-            EXPECT_TRUE (p.checkBusesLayoutSupported (layoutOf (main, side, main)));
-    EXPECT_FALSE (p.checkBusesLayoutSupported (layoutOf (Set::mono(), Set::disabled(), Set::stereo())));
-    EXPECT_FALSE (p.checkBusesLayoutSupported (layoutOf (Set::stereo(), Set::disabled(), Set::mono())));
+            for (auto out : {Set::mono(), Set::stereo()})
+                EXPECT_TRUE (p.checkBusesLayoutSupported (layoutOf (main, side, out)));
     EXPECT_FALSE (p.checkBusesLayoutSupported (layoutOf (Set::stereo(), Set::createLCR(), Set::stereo())));
+    EXPECT_FALSE (p.checkBusesLayoutSupported (layoutOf (Set::stereo(), Set::disabled(), Set::create5point1())));
+}
+
+// Hosts give a mono track stereo in with a mono out (the second input channel unconnected) or mono in with a stereo
+// out. Either sounds exactly as a mono input does: in every channel mode of a band, and with that band's dynamics
+// listening to the side-chain, whose host channels follow all of the main input's.
+TEST (PluginProcessor, MonoTrackArrangementsSoundAsAMonoInput)
+{
+    using Set = juce::AudioChannelSet;
+    struct Arrangement
+    {
+        const char* what;
+        Set main, out;
+    };
+    const Arrangement arrangements[] = {
+        {"mono in, mono out", Set::mono(), Set::mono()},
+        {"stereo in, mono out", Set::stereo(), Set::mono()},
+        {"mono in, stereo out", Set::mono(), Set::stereo()},
+    };
+    constexpr int kBlock = 256, kBlocks = 24;
+    const auto signal = [] (double hz, double level, int i)
+    { return (float)(level * std::sin (juce::MathConstants<double>::twoPi * hz * i / 48000.0)); };
+
+    for (int mode = 0; mode < 5; ++mode)
+    {
+        std::vector<float> reference;
+        for (const auto& arrangement : arrangements)
+        {
+            SCOPED_TRACE (std::string (arrangement.what) + ", channel mode " + std::to_string (mode));
+            PluginProcessor p;
+            setPlain (p.parametersNA, "active00", 1.0f);
+            setPlain (p.parameters, "bypass00", 0.0f);
+            setPlain (p.parameters, "freq00", 1000.0f);
+            setPlain (p.parameters, "gain00", 6.0f);
+            setPlain (p.parameters, "lr_type00", (float)mode);
+            setPlain (p.parameters, "threshold00", -40.0f);
+            setPlain (p.parameters, "side_chain", 1.0f);
+
+            juce::AudioProcessor::BusesLayout layout;
+            layout.inputBuses.add (arrangement.main);
+            layout.inputBuses.add (Set::stereo());
+            layout.outputBuses.add (arrangement.out);
+            ASSERT_TRUE (p.setBusesLayout (layout));
+            p.prepareToPlay (48000.0, kBlock);
+            orvane_test::runMessagesPastPostedWork();
+
+            const auto mainChannels = arrangement.main.size();
+            juce::AudioBuffer<float> buffer (juce::jmax (mainChannels + 2, arrangement.out.size()), kBlock);
+            juce::MidiBuffer midi;
+            std::vector<float> in, out;
+            for (int block = 0; block < kBlocks; ++block)
+            {
+                buffer.clear();
+                for (int i = 0; i < kBlock; ++i)
+                {
+                    const auto n = block * kBlock + i;
+                    buffer.setSample (0, i, signal (1000.0, 0.1, n) + signal (150.0, 0.1, n));
+                    // What a host leaves on an unconnected second input: nothing the track plays may hear it.
+                    if (mainChannels > 1)
+                        buffer.setSample (1, i, signal (1000.0, 0.8, n));
+                    // The side-chain rises over the run, so the dynamics move the band.
+                    const auto ramp = (double)n / (double)(kBlocks * kBlock);
+                    buffer.setSample (mainChannels, i, signal (1000.0, ramp, n));
+                    buffer.setSample (mainChannels + 1, i, signal (1000.0, 0.5 * ramp, n));
+                }
+                in.insert (in.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + kBlock);
+                p.processBlock (buffer, midi);
+                out.insert (out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + kBlock);
+            }
+
+            if (reference.empty())
+            {
+                // A stereo, left or mid band is heard on a mono signal; a right or side band leaves it as it is.
+                const auto latency = (size_t)p.getLatencySamples();
+                float moved = 0.0f;
+                for (size_t i = latency; i < out.size(); ++i)
+                    moved = std::max (moved, std::abs (out[i] - in[i - latency]));
+                if (mode == 0 || mode == 1 || mode == 3)
+                    EXPECT_GT (moved, 0.01f);
+                else
+                    EXPECT_EQ (moved, 0.0f);
+                reference = out;
+                continue;
+            }
+            ASSERT_EQ (out.size(), reference.size());
+            for (size_t i = 0; i < out.size(); ++i)
+                ASSERT_EQ (out[i], reference[i]) << "sample " << i;
+        }
+    }
 }
 
 TEST (PluginProcessor, UnpreparedOrMismatchedBlocksPassUntouched)

@@ -165,7 +165,7 @@ protected:
 };
 } // namespace
 
-ORVANE_THREADED_TEST_P (PluginValidation, AcceptsMatchingMonoAndStereoLayoutsWithAnySideChainAndRefusesMonoToStereo)
+ORVANE_THREADED_TEST_P (PluginValidation, AcceptsMonoAndStereoLayoutsWithAnySideChainAndRefusesOthers)
 {
     using Set = juce::AudioChannelSet;
     ASSERT_EQ (plugin().getBusCount (true), 2);
@@ -182,15 +182,19 @@ ORVANE_THREADED_TEST_P (PluginValidation, AcceptsMatchingMonoAndStereoLayoutsWit
         bool accepted;
     };
     const Case cases[] = {
-        { layoutOf (Set::stereo(), Set::stereo(), Set::stereo()), true },
-        { layoutOf (Set::stereo(), Set::mono(), Set::stereo()), negotiates },
-        { layoutOf (Set::stereo(), Set::disabled(), Set::stereo()), negotiates },
-        { layoutOf (Set::mono(), Set::disabled(), Set::mono()), negotiates },
-        { layoutOf (Set::mono(), Set::mono(), Set::mono()), negotiates },
-        { layoutOf (Set::mono(), Set::stereo(), Set::mono()), negotiates },
-        { layoutOf (Set::mono(), Set::stereo(), Set::stereo()), false },
-        { layoutOf (Set::mono(), Set::disabled(), Set::stereo()), false },
-        { layoutOf (Set::stereo(), Set::stereo(), Set::mono()), false },
+        {layoutOf (Set::stereo(), Set::stereo(), Set::stereo()), true},
+        {layoutOf (Set::stereo(), Set::mono(), Set::stereo()), negotiates},
+        {layoutOf (Set::stereo(), Set::disabled(), Set::stereo()), negotiates},
+        {layoutOf (Set::mono(), Set::disabled(), Set::mono()), negotiates},
+        {layoutOf (Set::mono(), Set::mono(), Set::mono()), negotiates},
+        {layoutOf (Set::mono(), Set::stereo(), Set::mono()), negotiates},
+        // What hosts arrange for mono tracks.
+        {layoutOf (Set::mono(), Set::stereo(), Set::stereo()), negotiates},
+        {layoutOf (Set::mono(), Set::disabled(), Set::stereo()), negotiates},
+        {layoutOf (Set::stereo(), Set::stereo(), Set::mono()), negotiates},
+        {layoutOf (Set::stereo(), Set::disabled(), Set::mono()), negotiates},
+        {layoutOf (Set::stereo(), Set::createLCR(), Set::stereo()), false},
+        {layoutOf (Set::stereo(), Set::stereo(), Set::create5point1()), false},
     };
 
     for (const auto& c : cases)

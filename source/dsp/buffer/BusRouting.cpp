@@ -26,66 +26,43 @@ void convertInLoop (const HostType* source, double* destination, int n) noexcept
     }
 }
 
-bool isAcceptableSideChain (const juce::AudioChannelSet& side)
+/** Channels of a mono or stereo set; 0 for a disabled one, -1 for any other. */
+int monoOrStereoWidth (const juce::AudioChannelSet& set)
 {
-    return side.isDisabled() || side == juce::AudioChannelSet::mono() || side == juce::AudioChannelSet::stereo();
+    if (set.isDisabled())
+        return 0;
+    if (set == juce::AudioChannelSet::mono())
+        return 1;
+    if (set == juce::AudioChannelSet::stereo())
+        return 2;
+    return -1;
 }
 } // namespace
 
 bool BusRouting::isLayoutSupported (const juce::AudioProcessor::BusesLayout& layout)
 {
-    const auto main = layout.getMainInputChannelSet();
-    const auto out = layout.getMainOutputChannelSet();
     const auto side = layout.inputBuses.size() > 1 ? layout.inputBuses.getReference (1) : juce::AudioChannelSet();
-    if (! isAcceptableSideChain (side))
-        return false;
-    return (main == juce::AudioChannelSet::stereo() && out == juce::AudioChannelSet::stereo())
-           || (main == juce::AudioChannelSet::mono() && out == juce::AudioChannelSet::mono());
+    return isSupported (layoutFor (layout.getMainInputChannelSet(), side, layout.getMainOutputChannelSet()));
 }
 
 BusRouting::Layout BusRouting::layoutFor (const juce::AudioProcessor& processor)
 {
-    if (processor.getBusCount (true) < 1 || processor.getBus (true, 0) == nullptr)
-        return Layout::unsupported;
-    const auto main = processor.getBus (true, 0)->getCurrentLayout();
-    auto side = juce::AudioChannelSet();
-    if (processor.getBusCount (true) > 1 && processor.getBus (true, 1) != nullptr && processor.getBus (true, 1)->isEnabled())
-        side = processor.getBus (true, 1)->getCurrentLayout();
-    return layoutFor (main, side);
+    const auto* main = processor.getBusCount (true) > 0 ? processor.getBus (true, 0) : nullptr;
+    const auto* side = processor.getBusCount (true) > 1 ? processor.getBus (true, 1) : nullptr;
+    const auto* out = processor.getBusCount (false) > 0 ? processor.getBus (false, 0) : nullptr;
+    if (main == nullptr || out == nullptr)
+        return unsupported;
+    const auto sideSet = side != nullptr && side->isEnabled() ? side->getCurrentLayout() : juce::AudioChannelSet();
+    return layoutFor (main->getCurrentLayout(), sideSet, out->getCurrentLayout());
 }
 
-BusRouting::Layout BusRouting::layoutFor (const juce::AudioChannelSet& main, const juce::AudioChannelSet& side)
+BusRouting::Layout BusRouting::layoutFor (const juce::AudioChannelSet& main, const juce::AudioChannelSet& side,
+                                          const juce::AudioChannelSet& out)
 {
-    int sideIndex = -1;
-    if (side.isDisabled())
-        sideIndex = 0;
-    else if (side == juce::AudioChannelSet::mono())
-        sideIndex = 1;
-    else if (side == juce::AudioChannelSet::stereo())
-        sideIndex = 2;
-    if (sideIndex < 0)
-        return Layout::unsupported;
-
-    if (main == juce::AudioChannelSet::mono())
-        return static_cast<Layout> (static_cast<int> (Layout::monoNoSide) + sideIndex);
-    if (main == juce::AudioChannelSet::stereo())
-        return static_cast<Layout> (static_cast<int> (Layout::stereoNoSide) + sideIndex);
-    return Layout::unsupported;
-}
-
-int BusRouting::hostChannelsFor (Layout layout) noexcept
-{
-    switch (layout)
-    {
-        case Layout::monoNoSide: return 1;
-        case Layout::monoMonoSide: return 2;
-        case Layout::monoStereoSide: return 3;
-        case Layout::stereoNoSide: return 2;
-        case Layout::stereoMonoSide: return 3;
-        case Layout::stereoStereoSide: return 4;
-        case Layout::unsupported: break;
-    }
-    return 0;
+    const Layout layout{monoOrStereoWidth (main), monoOrStereoWidth (side), monoOrStereoWidth (out)};
+    if (layout.mainInputs <= 0 || layout.sideInputs < 0 || layout.outputs <= 0)
+        return unsupported;
+    return layout;
 }
 
 ORVANE_VECTOR_CLONES void BusRouting::convertIn (const float* source, double* destination, int n) noexcept

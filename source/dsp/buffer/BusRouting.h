@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kwdsp::buffer
@@ -11,43 +12,52 @@ namespace kwdsp::buffer
 class BusRouting final
 {
 public:
-    /** The input bus layouts the engine handles; the numbers are the routing table's row indices. */
-    enum class Layout : int
+    /** The widths of the host's buses that the routing follows. Host channels are numbered as the framework lays
+        out the host buffer: the main input's first, then the side-chain's; output channels share the numbers from
+        0 on. A layout with no main input is one the engine does not handle: its blocks pass untouched. */
+    struct Layout
     {
-        monoNoSide = 0,
-        monoMonoSide = 1,
-        monoStereoSide = 2,
-        stereoNoSide = 3,
-        stereoMonoSide = 4,
-        stereoStereoSide = 5,
-        unsupported = 6 // blocks pass untouched
+        int mainInputs = 0; // 1 or 2
+        int sideInputs = 0; // 0 when the side-chain bus is absent or disabled, else 1 or 2
+        int outputs = 0;    // 1 or 2
+
+        bool operator== (const Layout&) const = default;
     };
 
+    static constexpr Layout unsupported{0, 0, 0};
     static constexpr int kWorkChannels = 4;
 
-    /** True for mono→mono and stereo→stereo with an absent, disabled, mono or stereo side-chain. Any thread. */
+    /** True for a mono or stereo main input with a mono or stereo main output, whatever the widths' pairing, and an
+        absent, disabled, mono or stereo side-chain. Any thread. */
     static bool isLayoutSupported (const juce::AudioProcessor::BusesLayout& layout);
 
-    /** The routing of the processor's current input buses. Message thread. */
+    /** The routing of the processor's current buses. Message thread. */
     static Layout layoutFor (const juce::AudioProcessor& processor);
 
-    /** The routing of a pair of input channel sets; side may be disabled. */
-    static Layout layoutFor (const juce::AudioChannelSet& main, const juce::AudioChannelSet& side);
+    /** The routing of a main input, side-chain and main output channel set; side may be disabled. */
+    static Layout layoutFor (const juce::AudioChannelSet& main, const juce::AudioChannelSet& side,
+                             const juce::AudioChannelSet& out);
 
-    /** Host channels the layout reads (main first, then side-chain); 0 when unsupported. */
-    static int hostChannelsFor (Layout layout) noexcept;
+    static bool isSupported (Layout layout) noexcept { return layout.mainInputs > 0; }
 
-    /** True when the main bus is stereo, so both processed main channels go back to the host. */
-    static bool isStereoMain (Layout layout) noexcept
+    /** Host channels the layout reads or writes: the inputs, or the outputs where there are more; 0 when
+        unsupported. */
+    static int hostChannelsFor (Layout layout) noexcept
     {
-        return layout == Layout::stereoNoSide || layout == Layout::stereoMonoSide || layout == Layout::stereoStereoSide;
+        return isSupported (layout) ? std::max (layout.mainInputs + layout.sideInputs, layout.outputs) : 0;
     }
+
+    /** True when the main signal is one channel: a mono input, or a stereo input feeding a mono output (hosts
+        arrange that for mono tracks and leave the second input channel unconnected). The engine then hears the
+        first input channel on both main work channels, as for a mono input. */
+    static bool isMonoMain (Layout layout) noexcept { return layout.mainInputs == 1 || layout.outputs == 1; }
 
     /** True when the layout has a side-chain bus; without one the engine takes its main input as the side chain. */
-    static bool hasSideChain (Layout layout) noexcept
-    {
-        return layout != Layout::monoNoSide && layout != Layout::stereoNoSide && layout != Layout::unsupported;
-    }
+    static bool hasSideChain (Layout layout) noexcept { return isSupported (layout) && layout.sideInputs > 0; }
+
+    /** True when the host buffer's channels are already the work buffer's: stereo in and out with a stereo
+        side-chain. */
+    static bool isInWorkOrder (Layout layout) noexcept { return layout == Layout{2, 2, 2}; }
 
     /** Copies host channels into the work buffer by the layout's table. Non-finite host samples become silence,
         so one bad sample cannot poison the filters' states for good. Without a side-chain bus the side-chain
@@ -59,15 +69,15 @@ public:
     {
         const auto copy = [&] (int to, int from)
         { convertIn (host.getReadPointer (from), work.getWritePointer (to), numSamples); };
-        switch (layout)
+        if (!isSupported (layout))
+            return;
+        copy (0, 0);
+        copy (1, isMonoMain (layout) ? 0 : 1);
+        const auto side = layout.mainInputs; // the side-chain follows every main input channel
+        if (layout.sideInputs > 0)
         {
-            case Layout::monoNoSide: copy (0, 0); copy (1, 0); break;
-            case Layout::monoMonoSide: copy (0, 0); copy (1, 0); copy (2, 1); copy (3, 1); break;
-            case Layout::monoStereoSide: copy (0, 0); copy (1, 0); copy (2, 1); copy (3, 2); break;
-            case Layout::stereoNoSide: copy (0, 0); copy (1, 1); break;
-            case Layout::stereoMonoSide: copy (0, 0); copy (1, 1); copy (2, 2); copy (3, 2); break;
-            case Layout::stereoStereoSide: copy (0, 0); copy (1, 1); copy (2, 2); copy (3, 3); break;
-            case Layout::unsupported: break;
+            copy (2, side);
+            copy (3, layout.sideInputs > 1 ? side + 1 : side);
         }
     }
 
@@ -85,10 +95,10 @@ public:
     {
         const auto copy = [&] (int to, int from)
         { convertOut (work.getReadPointer (from), host.getWritePointer (to), numSamples); };
-        if (layout == Layout::unsupported)
+        if (!isSupported (layout))
             return;
         copy (0, 0);
-        if (isStereoMain (layout))
+        if (layout.outputs > 1)
             copy (1, 1);
     }
 

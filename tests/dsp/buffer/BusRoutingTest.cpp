@@ -2,6 +2,8 @@
 
 #include "dsp/buffer/BusRouting.h"
 
+#include <string>
+
 using kwdsp::buffer::BusRouting;
 using Layout = BusRouting::Layout;
 using Set = juce::AudioChannelSet;
@@ -18,35 +20,50 @@ juce::AudioProcessor::BusesLayout layoutOf (Set in, Set side, Set out)
 }
 } // namespace
 
-TEST (BusRouting, AcceptsMatchingMonoOrStereoWithAnyUsableSideChain)
+TEST (BusRouting, AcceptsMonoOrStereoInAndOutInAnyPairingWithAnyUsableSideChain)
 {
     for (auto main : { Set::mono(), Set::stereo() })
         for (auto side : { Set::disabled(), Set::mono(), Set::stereo() })
-            EXPECT_TRUE (BusRouting::isLayoutSupported (layoutOf (main, side, main)));
+            for (auto out : {Set::mono(), Set::stereo()})
+                EXPECT_TRUE (BusRouting::isLayoutSupported (layoutOf (main, side, out)))
+                    << main.getDescription() << ", " << side.getDescription() << ", " << out.getDescription();
 
-    EXPECT_FALSE (BusRouting::isLayoutSupported (layoutOf (Set::mono(), Set::disabled(), Set::stereo())));
-    EXPECT_FALSE (BusRouting::isLayoutSupported (layoutOf (Set::stereo(), Set::disabled(), Set::mono())));
     EXPECT_FALSE (BusRouting::isLayoutSupported (layoutOf (Set::stereo(), Set::createLCR(), Set::stereo())));
     EXPECT_FALSE (BusRouting::isLayoutSupported (layoutOf (Set::create5point1(), Set::disabled(), Set::create5point1())));
+    EXPECT_FALSE (BusRouting::isLayoutSupported (layoutOf (Set::stereo(), Set::disabled(), Set::create5point1())));
+    EXPECT_FALSE (BusRouting::isLayoutSupported (layoutOf (Set::stereo(), Set::stereo(), Set::disabled())));
     EXPECT_FALSE (BusRouting::isLayoutSupported (layoutOf (Set::disabled(), Set::disabled(), Set::disabled())));
 }
 
-TEST (BusRouting, CodesFollowMainAndSideChainWidths)
+TEST (BusRouting, LayoutFollowsTheWidthsOfInputSideChainAndOutput)
 {
-    struct Case { Set main, side; Layout layout; int hostChannels; };
+    struct Case
+    {
+        Set main, side, out;
+        Layout layout;
+        int hostChannels;
+    };
     const Case cases[] = {
-        { Set::mono(), Set::disabled(), Layout::monoNoSide, 1 },
-        { Set::mono(), Set::mono(), Layout::monoMonoSide, 2 },
-        { Set::mono(), Set::stereo(), Layout::monoStereoSide, 3 },
-        { Set::stereo(), Set::disabled(), Layout::stereoNoSide, 2 },
-        { Set::stereo(), Set::mono(), Layout::stereoMonoSide, 3 },
-        { Set::stereo(), Set::stereo(), Layout::stereoStereoSide, 4 },
-        { Set::stereo(), Set::createLCR(), Layout::unsupported, 0 },
-        { Set::createLCR(), Set::disabled(), Layout::unsupported, 0 },
+        {Set::mono(), Set::disabled(), Set::mono(), {1, 0, 1}, 1},
+        {Set::mono(), Set::mono(), Set::mono(), {1, 1, 1}, 2},
+        {Set::mono(), Set::stereo(), Set::mono(), {1, 2, 1}, 3},
+        {Set::stereo(), Set::disabled(), Set::stereo(), {2, 0, 2}, 2},
+        {Set::stereo(), Set::mono(), Set::stereo(), {2, 1, 2}, 3},
+        {Set::stereo(), Set::stereo(), Set::stereo(), {2, 2, 2}, 4},
+        // A host's mono track: stereo in, mono out. The host buffer holds every input channel.
+        {Set::stereo(), Set::stereo(), Set::mono(), {2, 2, 1}, 4},
+        {Set::stereo(), Set::disabled(), Set::mono(), {2, 0, 1}, 2},
+        // Mono in, stereo out: the second output channel may be one of its own.
+        {Set::mono(), Set::disabled(), Set::stereo(), {1, 0, 2}, 2},
+        {Set::mono(), Set::stereo(), Set::stereo(), {1, 2, 2}, 3},
+        {Set::stereo(), Set::createLCR(), Set::stereo(), BusRouting::unsupported, 0},
+        {Set::createLCR(), Set::disabled(), Set::stereo(), BusRouting::unsupported, 0},
+        {Set::stereo(), Set::disabled(), Set::create5point1(), BusRouting::unsupported, 0},
     };
     for (const auto& c : cases)
     {
-        EXPECT_EQ (BusRouting::layoutFor (c.main, c.side), c.layout);
+        EXPECT_EQ (BusRouting::layoutFor (c.main, c.side, c.out), c.layout)
+            << c.main.getDescription() << ", " << c.side.getDescription() << ", " << c.out.getDescription();
         EXPECT_EQ (BusRouting::hostChannelsFor (c.layout), c.hostChannels);
     }
 }
@@ -59,16 +76,28 @@ TEST (BusRouting, CopyInAndBackFollowTheTable)
     // workFrom: host channel expected in work channels 0..3; hostBackFrom: work channel written back (-1 untouched)
     const Case cases[] = {
         // Without a side-chain bus the side-chain channels are left alone (-1: not written).
-        { Layout::monoNoSide, { 0, 0, -1, -1 }, { 0, -1, -1, -1 } },
-        { Layout::monoMonoSide, { 0, 0, 1, 1 }, { 0, -1, -1, -1 } },
-        { Layout::monoStereoSide, { 0, 0, 1, 2 }, { 0, -1, -1, -1 } },
-        { Layout::stereoNoSide, { 0, 1, -1, -1 }, { 0, 1, -1, -1 } },
-        { Layout::stereoMonoSide, { 0, 1, 2, 2 }, { 0, 1, -1, -1 } },
-        { Layout::stereoStereoSide, { 0, 1, 2, 3 }, { 0, 1, -1, -1 } },
+        {{1, 0, 1}, {0, 0, -1, -1}, {0, -1, -1, -1}},
+        {{1, 1, 1}, {0, 0, 1, 1}, {0, -1, -1, -1}},
+        {{1, 2, 1}, {0, 0, 1, 2}, {0, -1, -1, -1}},
+        {{2, 0, 2}, {0, 1, -1, -1}, {0, 1, -1, -1}},
+        {{2, 1, 2}, {0, 1, 2, 2}, {0, 1, -1, -1}},
+        {{2, 2, 2}, {0, 1, 2, 3}, {0, 1, -1, -1}},
+        // Stereo in, mono out: the main signal is the first input channel, as for a mono input, and the
+        // side-chain still starts after both main input channels.
+        {{2, 0, 1}, {0, 0, -1, -1}, {0, -1, -1, -1}},
+        {{2, 1, 1}, {0, 0, 2, 2}, {0, -1, -1, -1}},
+        {{2, 2, 1}, {0, 0, 2, 3}, {0, -1, -1, -1}},
+        // Mono in, stereo out: both processed main channels go back, the second over the first side-chain
+        // channel, which was read before.
+        {{1, 0, 2}, {0, 0, -1, -1}, {0, 1, -1, -1}},
+        {{1, 1, 2}, {0, 0, 1, 1}, {0, 1, -1, -1}},
+        {{1, 2, 2}, {0, 0, 1, 2}, {0, 1, -1, -1}},
     };
     constexpr int n = 16;
     for (const auto& c : cases)
     {
+        const auto trace = "layout " + std::to_string (c.layout.mainInputs) + "+" +
+                           std::to_string (c.layout.sideInputs) + " in, " + std::to_string (c.layout.outputs) + " out";
         const int hostChannels = BusRouting::hostChannelsFor (c.layout);
         juce::AudioBuffer<float> host (hostChannels, n);
         for (int ch = 0; ch < hostChannels; ++ch)
@@ -78,7 +107,7 @@ TEST (BusRouting, CopyInAndBackFollowTheTable)
         work.clear();
         BusRouting::copyIn (c.layout, host, work, n);
         for (int w = 0; w < 4; ++w)
-            EXPECT_EQ (work.getSample (w, n - 1), c.workFrom[w] + 1) << "layout " << (int) c.layout << " work " << w;
+            EXPECT_EQ (work.getSample (w, n - 1), c.workFrom[w] + 1) << trace << ", work " << w;
 
         // Mark the work channels so the copy-back is traceable.
         for (int w = 0; w < 4; ++w)
@@ -88,20 +117,20 @@ TEST (BusRouting, CopyInAndBackFollowTheTable)
         for (int ch = 0; ch < hostChannels; ++ch)
         {
             const float expected = c.hostBackFrom[ch] < 0 ? (float) (ch + 1) : 10.0f * (float) (c.hostBackFrom[ch] + 1);
-            EXPECT_EQ (host.getSample (ch, 0), expected) << "layout " << (int) c.layout << " host " << ch;
+            EXPECT_EQ (host.getSample (ch, 0), expected) << trace << ", host " << ch;
         }
     }
 }
 
-TEST (BusRouting, UnsupportedCodeCopiesNothing)
+TEST (BusRouting, UnsupportedLayoutCopiesNothing)
 {
     juce::AudioBuffer<float> host (2, 8);
     host.clear();
     juce::AudioBuffer<double> work (4, 8);
     for (int w = 0; w < 4; ++w)
         juce::FloatVectorOperations::fill (work.getWritePointer (w), 7.0, 8);
-    BusRouting::copyIn (Layout::unsupported, host, work, 8);
-    BusRouting::copyBack (Layout::unsupported, work, host, 8);
+    BusRouting::copyIn (BusRouting::unsupported, host, work, 8);
+    BusRouting::copyBack (BusRouting::unsupported, work, host, 8);
     EXPECT_EQ (work.getSample (0, 0), 7.0);
     EXPECT_EQ (host.getMagnitude (0, 8), 0.0f);
 }
@@ -119,7 +148,7 @@ TEST (BusRouting, NonFiniteHostSamplesBecomeSilence)
     {
         juce::AudioBuffer<double> work (4, n);
         work.clear();
-        BusRouting::copyIn (Layout::stereoNoSide, host, work, n);
+        BusRouting::copyIn (Layout{2, 0, 2}, host, work, n);
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < n; ++i)
                 EXPECT_EQ (work.getSample (ch, i), bad (i) ? 0.0 : static_cast<double> (host.getSample (ch, i)))
