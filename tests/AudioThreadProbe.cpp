@@ -57,16 +57,19 @@ void noteLock() noexcept
         ++lockCount;
 }
 
-/** The C library's own function of a name, looked up once before main runs (a lazy look-up could itself lock). */
-template <typename Function>
-Function* next (const char* name) noexcept
+/** The C library's own function of a name, looked up into its slot once (before main runs, since a lazy look-up
+    could itself lock) and returned. */
+template <typename Pointer>
+Pointer resolve (Pointer& slot, const char* name) noexcept
 {
-    return reinterpret_cast<Function*> (dlsym (RTLD_NEXT, name));
+    if (slot == nullptr)
+        slot = reinterpret_cast<Pointer> (dlsym (RTLD_NEXT, name));
+    return slot;
 }
 
 #define ORVANE_REAL(name) real_##name
 #define ORVANE_DECLARE_REAL(name) decltype (&::name) ORVANE_REAL (name) = nullptr;
-#define ORVANE_RESOLVE(name) ORVANE_REAL (name) = next<std::remove_pointer_t<decltype (ORVANE_REAL (name))>> (#name);
+#define ORVANE_RESOLVE(name) resolve (ORVANE_REAL (name), #name);
 
 #define ORVANE_WATCHED(X)                                                                                            \
     X (write) X (writev) X (send) X (sendto) X (sendmsg) X (read) X (poll) X (ppoll) X (select) X (nanosleep)         \
@@ -82,10 +85,7 @@ __attribute__ ((constructor (101))) void resolveReals() noexcept
 }
 
 /** Calls the library's function, resolving it first if a call came before the look-up ran. */
-#define ORVANE_CALL(name, ...)                                                                                        \
-    (ORVANE_REAL (name) != nullptr ? ORVANE_REAL (name)                                                              \
-                                   : (ORVANE_REAL (name) = next<std::remove_pointer_t<decltype (ORVANE_REAL (name))>> ( \
-                                          #name)))(__VA_ARGS__)
+#define ORVANE_CALL(name, ...) resolve (ORVANE_REAL (name), #name) (__VA_ARGS__)
 } // namespace
 
 extern "C"
