@@ -16,7 +16,8 @@ export CCACHE_NOHASHDIR=1
 # Tests that open real windows share one X display, where keyboard focus is global: they run one at a time.
 window_tests='PresetDialogs|OnScreen'
 # Tests whose code runs on more than one thread are declared so (tests/ThreadedTest.h) and carry the ctest label
-# "threaded": the thread sanitizer's pass runs those.
+# "threaded": the thread sanitizer's pass runs those its build holds, which are all but the ones that host the built
+# plug-in bundles (no sanitizer build makes the bundles).
 
 # A virtual display lets the tests that need a real window run; they skip without one.
 display=()

@@ -204,10 +204,10 @@ bool PluginProcessor::hasEditor() const
 void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     // What plays now: the values the parameters hold, including values the engine has set and the message thread
-    // has not yet announced, and what the band rules will write; never a load half done.
-    const kwstate::StateAccess::ScopedLock lock (presetManager.access.getLock());
-    const auto [hostCopy, naCopy] = presetManager.snapshot();
-    kwstate::HostState::write (hostCopy, naCopy, presetManager.currentPresetPath, destData);
+    // has not yet announced, and what the band rules will write, with the preset they came with; never a load half
+    // done (the snapshot takes all of it in one hold of the state lock).
+    const auto copy = presetManager.snapshot();
+    kwstate::HostState::write (copy.parameters, copy.parametersNA, copy.presetPath, destData);
 }
 
 void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -219,27 +219,31 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     // Nothing is derived while the stored values come back: they stand exactly as they were saved.
     const kwstate::StateAccess::ScopedLoad load (presetManager.access);
 
-    // A tree that is missing from the block keeps its current values instead of becoming invalid.
-    const auto hostTree = root.getChildWithName (parameters.state.getType());
+    // A tree that is missing from the block keeps its current values instead of becoming invalid. Each tree comes in
+    // as a tree of its own, not as a child of the block's root: the message thread's tree timers walk up from a
+    // parameter through its tree's parents, and dropping the root here would tell the trees' listeners of a new parent.
+    const auto hostTree = root.getChildWithName (parameters.state.getType()).createCopy();
     if (hostTree.isValid())
         kwstate::TreeValues::replaceState (parameters, hostTree);
 
-    const auto naTree = root.getChildWithName (parametersNA.state.getType());
+    auto naTree = root.getChildWithName (parametersNA.state.getType()).createCopy();
     if (! naTree.isValid())
     {
         controller.syncParaHelpersAfterPresetLoad();
         controller.requestJumpToTargets();
         return;
     }
-    kwstate::TreeValues::replaceState (parametersNA, naTree);
 
-    presetManager.currentPresetPath = naTree.getProperty ("Preset").toString();
-    const auto& path = presetManager.currentPresetPath;
+    // The live tree's "Preset" is the preset's name: it comes in with the tree, so no listener of the live tree runs
+    // on this thread for it. The current preset, which the editor reads on the message thread, changes under the
+    // state lock that the load holds.
+    const auto path = naTree.getProperty ("Preset").toString();
     const auto stem = juce::File::isAbsolutePath (path)
                           ? juce::File (path).getFileNameWithoutExtension()
                           : path.fromLastOccurrenceOf ("/", false, false).upToLastOccurrenceOf (".", false, false);
-    presetManager.isFactoryPreset = applicationSettings->factoryPresetNames.contains (stem);
-    parametersNA.state.setProperty ("Preset", stem, nullptr);
+    naTree.setProperty ("Preset", stem, nullptr);
+    kwstate::TreeValues::replaceState (parametersNA, naTree);
+    presetManager.setCurrentPreset (path, applicationSettings->factoryPresetNames.contains (stem));
 
     controller.syncParaHelpersAfterPresetLoad();
     // The restored sound starts at once; only later changes glide.

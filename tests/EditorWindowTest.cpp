@@ -190,7 +190,8 @@ ORVANE_THREADED_TEST (EditorOnScreen, PresetBarAndSettingsOverlayWithTheRealPoin
     orvane_test::AudioFeeder feeder (screen.fixture.processor);
     auto& panel = screen.editor.getMainPanel();
     auto& presets = screen.fixture.processor.presetManager;
-    const auto currentPreset = [&] { return juce::File (presets.currentPresetPath).getFileNameWithoutExtension(); };
+    const auto currentPreset = [&]
+    { return juce::File (presets.getCurrentPreset().path).getFileNameWithoutExtension(); };
     ASSERT_EQ (currentPreset(), "Default");
 
     // The next factory preset after "Default" is the first of the drum group.
@@ -372,7 +373,7 @@ ORVANE_THREADED_TEST (EditorOnScreen, ClosingDuringThePresetSaveDialogIsSafe)
 
     OnScreenEditor screen;
     auto& presets = screen.fixture.processor.presetManager;
-    const auto presetBefore = presets.currentPresetPath;
+    const auto presetBefore = presets.getCurrentPreset().path;
 
     // The dialog runs its own message loop inside the save button's click; the host closes the editor from
     // within that loop once the dialog is up, and the user then cancels the dialog.
@@ -403,7 +404,7 @@ ORVANE_THREADED_TEST (EditorOnScreen, ClosingDuringThePresetSaveDialogIsSafe)
     EXPECT_TRUE (closedInsideDialog) << "the editor was closed while the dialog was open";
     EXPECT_EQ (screen.fixture.editor, nullptr);
     EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
-    EXPECT_EQ (presets.currentPresetPath, presetBefore) << "nothing was saved";
+    EXPECT_EQ (presets.getCurrentPreset().path, presetBefore) << "nothing was saved";
     EXPECT_FALSE (screen.fixture.processor.controller.isEditorOn.load());
 }
 } // namespace

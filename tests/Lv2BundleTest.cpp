@@ -334,7 +334,7 @@ ORVANE_THREADED_TEST (Lv2Bundle, EveryValueIsAnnouncedAfterInstantiationAndResto
 // restore) hears each value, exactly, over the blocks that follow: every block holds only whole events within the
 // buffer, a block that leaves values for later is full, and a buffer too small for a single event carries an empty
 // sequence without losing a value. A host that gives what the bundle asks for hears the whole burst in one block.
-TEST (Lv2Bundle, ANotificationBufferSmallerThanTheBurstGetsEveryValueWhole)
+ORVANE_THREADED_TEST (Lv2Bundle, ANotificationBufferSmallerThanTheBurstGetsEveryValueWhole)
 {
     Lv2World world (bundleFolder());
     const auto* plugin = world.plugin (kUri);

@@ -40,14 +40,7 @@ struct EmbeddingWindow final : public juce::Component
     says whether it holds. */
 bool pumpUntil (const std::function<bool()>& done, const std::function<void()>& pump, int timeoutMs)
 {
-    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
-    while (!done())
-    {
-        if (juce::Time::getMillisecondCounterHiRes() > end)
-            return false;
-        pump();
-    }
-    return true;
+    return orvane_test::checkUntil (done, timeoutMs, pump);
 }
 
 /** What the screen shows of a window at its top left (xwd of the whole screen, clipped to the window), the host

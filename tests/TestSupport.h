@@ -4,9 +4,12 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "ThreadWaits.h"
+
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -51,6 +54,7 @@ struct GestureLog
     std::vector<std::string> events;
     /** The events that arrived on another thread than the message thread. */
     std::vector<std::string> offMessageThread;
+    std::mutex recording;
 
 private:
     struct Ear final : juce::AudioProcessorParameter::Listener
@@ -67,6 +71,8 @@ private:
 
         void record (const std::string& event)
         {
+            // The host's writes and the message thread's may come at once (a test's own threads are its host).
+            const std::lock_guard<std::mutex> lock (log.recording);
             log.events.push_back (event);
             const auto* mm = juce::MessageManager::getInstanceWithoutCreating();
             if (mm == nullptr || !mm->isThisTheMessageThread())
@@ -112,14 +118,7 @@ inline void runMessages (int ms)
 template <typename Predicate>
 bool runMessagesUntil (Predicate&& done, int timeoutMs = 5000)
 {
-    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounterHiRes() > end)
-            return false;
-        runMessages (10);
-    }
-    return true;
+    return checkUntil (done, timeoutMs, [] { runMessages (10); });
 }
 
 /** Runs the message loop until the work already posted to it has run, and the work that work posts in turn,

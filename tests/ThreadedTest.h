@@ -5,10 +5,15 @@
 #include <set>
 #include <string>
 
-/*  Tests whose code runs on more than one thread (audio, analyzer, worker or display threads, or threads of the
-    test's own) are declared with ORVANE_THREADED_TEST, _F or _P instead of TEST, TEST_F or TEST_P. The test binary
-    lists them with --orvane_list_threaded, and ctest gives them the label "threaded", which picks the thread
-    sanitizer's pass: a new threaded test joins it where it is declared. */
+/*  Tests whose code runs on more than one thread (audio, analyzer, worker or display threads, threads of the test's
+    own, or the message thread of a hosted plug-in) are declared with ORVANE_THREADED_TEST, _F or _P instead of TEST,
+    TEST_F or TEST_P. The test binary lists them with --orvane_list_threaded, and ctest gives them the label
+    "threaded", which picks the thread sanitizer's pass: a new threaded test joins it where it is declared.
+
+    That pass covers the threaded tests that run the library in the test process (processor, engine, editor). It
+    builds no plug-in bundles, as neither sanitizer pass does, so the tests that host the built VST3 or LV2 (the files
+    guarded by ORVANE_HAS_PLUGIN_BUNDLES) compile to nothing there: they run in the normal pass only, without a
+    sanitizer. They are declared threaded all the same, for what they are. */
 
 namespace orvane_test
 {

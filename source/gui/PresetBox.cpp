@@ -187,7 +187,9 @@ bool PresetBox::populate (const juce::File& folder, juce::PopupMenu& menu, int& 
 void PresetBox::selectCurrentPreset()
 {
     auto& combo = getComboBox();
-    const auto& currentPath = presetManager.currentPresetPath;
+    // One read of the pair: a host may restore another preset on its own thread meanwhile.
+    const auto current = presetManager.getCurrentPreset();
+    const auto& currentPath = current.path;
     const auto currentName =
         juce::File::getCurrentWorkingDirectory().getChildFile (currentPath).getFileNameWithoutExtension();
 
@@ -207,7 +209,7 @@ void PresetBox::selectCurrentPreset()
     };
 
     auto index = findIndex (true);
-    if (index < 0 && presetManager.isFactoryPreset)
+    if (index < 0 && current.isFactory)
         index = findIndex (false);
 
     // A preset that is not listed (a file elsewhere, or gone) shows nothing and leaves nothing to fall back to.

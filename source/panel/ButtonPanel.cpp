@@ -26,7 +26,7 @@ float plainOf (juce::AudioProcessorValueTreeState& tree, const juce::String& id,
 
 ButtonPanel::ButtonPanel (PluginProcessor& processor, kwgui::UIBase& base)
     : parametersRef (processor.parameters), parametersNARef (processor.parametersNA), uiBase (base), qWheel (base),
-      targetQWheel (base), sideQWheel (base)
+      targetQWheel (base), sideQWheel (base), stateReplaceWatch (processor.presetManager.access)
 {
     for (size_t b = 0; b < kBands; ++b)
     {

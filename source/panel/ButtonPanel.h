@@ -145,7 +145,7 @@ private:
         parametersRef, *this, std::vector<const char*> (kGroupStems.begin(), kGroupStems.end())};
     // Any thread reads: which of those the user is editing now, and whether a load or restore replaced the state.
     BandGestureWatch groupGestures{parametersRef, std::vector<const char*> (kGroupStems.begin(), kGroupStems.end())};
-    StateReplaceWatch stateReplaceWatch{parametersRef, parametersNARef};
+    StateReplaceWatch stateReplaceWatch;
 
     // The pop-up fade-out belongs to the layer, so it ends with it.
     juce::ComponentAnimator fadeAnimator;

@@ -2,18 +2,19 @@
 
 namespace kwpanel
 {
-StateReplaceWatch::StateReplaceWatch (juce::AudioProcessorValueTreeState& parameters,
-                                      juce::AudioProcessorValueTreeState& parametersNA)
-    : parametersRef (parameters), parametersNARef (parametersNA)
+StateReplaceWatch::StateReplaceWatch (const kwstate::StateAccess& stateAccess)
+    : access (stateAccess), seenLoadCount (stateAccess.getLoadCount())
 {
-    // A tree's replacement points its state handle at a new tree, which its listeners hear as a redirection.
-    parametersRef.state.addListener (this);
-    parametersNARef.state.addListener (this);
 }
 
-StateReplaceWatch::~StateReplaceWatch()
+bool StateReplaceWatch::isPending() const noexcept
 {
-    parametersNARef.state.removeListener (this);
-    parametersRef.state.removeListener (this);
+    return access.isLoading() || access.getLoadCount() != seenLoadCount.load();
+}
+
+bool StateReplaceWatch::take() noexcept
+{
+    const auto count = access.getLoadCount();
+    return seenLoadCount.exchange (count) != count;
 }
 } // namespace kwpanel

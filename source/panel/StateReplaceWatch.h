@@ -1,35 +1,33 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
-
 #include <atomic>
+
+#include "state/StateAccess.h"
 
 namespace kwpanel
 {
 /**
-    Notices when the whole state of either parameter tree is replaced: a preset load or a host's state restore,
-    which then sets every parameter the new state changes. Raised on the thread that replaces the state (an atomic
-    flag only), taken on the message thread. Built and destroyed on the message thread.
+    Notices when the processor's whole state is replaced: a preset load or a host's state restore, which then sets
+    every parameter the new state changes. It reads the load count of the processor's state access rather than
+    listening to the parameter trees, whose listeners run on whichever thread replaces them (a host's own thread)
+    and whose listener lists are not safe to change there while the editor comes and goes. Built and destroyed on
+    the message thread.
 */
-class StateReplaceWatch final : private juce::ValueTree::Listener
+class StateReplaceWatch final
 {
 public:
-    StateReplaceWatch (juce::AudioProcessorValueTreeState& parameters,
-                       juce::AudioProcessorValueTreeState& parametersNA);
-    ~StateReplaceWatch() override;
+    explicit StateReplaceWatch (const kwstate::StateAccess& stateAccess);
 
-    /** Whether a replacement came since the last `take`. Any thread. */
-    bool isPending() const noexcept { return isReplaced.load(); }
+    /** Whether a load runs now or one came since the last `take`. Any thread: atomic loads only. */
+    bool isPending() const noexcept;
 
-    /** Returns whether a replacement came since the last call, and forgets it. Message thread. */
-    bool take() noexcept { return isReplaced.exchange (false); }
+    /** Returns whether a load came since the last call, and forgets it. Message thread. */
+    bool take() noexcept;
 
 private:
-    void valueTreeRedirected (juce::ValueTree&) override { isReplaced.store (true); }
-
-    juce::AudioProcessorValueTreeState& parametersRef;
-    juce::AudioProcessorValueTreeState& parametersNARef;
-    std::atomic<bool> isReplaced{false};
+    const kwstate::StateAccess& access;
+    // The load count as of the last take (or the watch's start). Read on any thread.
+    std::atomic<juce::uint32> seenLoadCount;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StateReplaceWatch)
 };

@@ -178,10 +178,11 @@ juce::Result PresetManager::checkPresetName (const juce::String& name)
 juce::File PresetManager::getSaveFolder() const
 {
     const auto presetFolder = appSettings->presetDirectory;
-    if (isFactoryPreset || presetFolder == juce::File() || !juce::File::isAbsolutePath (currentPresetPath))
+    const auto current = getCurrentPreset();
+    if (current.isFactory || presetFolder == juce::File() || !juce::File::isAbsolutePath (current.path))
         return presetFolder;
 
-    const auto folder = juce::File (currentPresetPath).getParentDirectory();
+    const auto folder = juce::File (current.path).getParentDirectory();
     return (folder == presetFolder || folder.isAChildOf (presetFolder)) ? folder : presetFolder;
 }
 
@@ -225,8 +226,7 @@ juce::Result PresetManager::loadMainPreset (const juce::String& name)
     }
 
     if (const auto applied = applyPresetXml (*xml, [&] {
-            currentPresetPath = path;
-            isFactoryPreset = isFactory;
+            setCurrentPreset (path, isFactory);
             if (onPresetLoaded != nullptr)
                 onPresetLoaded();
         });
@@ -237,14 +237,27 @@ juce::Result PresetManager::loadMainPreset (const juce::String& name)
     return juce::Result::ok();
 }
 
-std::pair<juce::ValueTree, juce::ValueTree> PresetManager::snapshot()
+PresetManager::Snapshot PresetManager::snapshot()
 {
     const StateAccess::ScopedLock lock (access.getLock());
-    auto hostState = TreeValues::completeCopyOf (parameters);
-    auto naState = TreeValues::completeCopyOf (parametersNA);
+    Snapshot copy{TreeValues::completeCopyOf (parameters), TreeValues::completeCopyOf (parametersNA),
+                  currentPresetPath};
     if (addPendingValues != nullptr)
-        addPendingValues (hostState, naState);
-    return { hostState, naState };
+        addPendingValues (copy.parameters, copy.parametersNA);
+    return copy;
+}
+
+PresetManager::CurrentPreset PresetManager::getCurrentPreset() const
+{
+    const StateAccess::ScopedLock lock (access.getLock());
+    return {currentPresetPath, isFactoryPreset};
+}
+
+void PresetManager::setCurrentPreset (const juce::String& path, bool isFactory)
+{
+    const StateAccess::ScopedLock lock (access.getLock());
+    currentPresetPath = path;
+    isFactoryPreset = isFactory;
 }
 
 juce::Result PresetManager::applyPresetXml (const juce::XmlElement& xml, const std::function<void()>& whenApplied)
@@ -280,7 +293,7 @@ juce::Result PresetManager::saveMainPreset()
 
 juce::Result PresetManager::saveMainPreset (PresetSavePrompts& prompts)
 {
-    const auto name = prompts.askForName (presetNameOfPath (currentPresetPath));
+    const auto name = prompts.askForName (presetNameOfPath (getCurrentPreset().path));
 
     const auto stop = [&prompts] (const juce::String& reason)
     {
@@ -327,10 +340,10 @@ juce::Result PresetManager::saveMainPreset (PresetSavePrompts& prompts)
         return fail ("The preset folder could not be created: " + created.getErrorMessage());
 
     juce::ValueTree root (kRootTag);
-    auto [hostState, naState] = snapshot();
-    root.appendChild (hostState, nullptr);
-    naState.setProperty (kPresetProperty, name, nullptr);
-    root.appendChild (naState, nullptr);
+    auto copy = snapshot();
+    root.appendChild (copy.parameters, nullptr);
+    copy.parametersNA.setProperty (kPresetProperty, name, nullptr);
+    root.appendChild (copy.parametersNA, nullptr);
 
     const auto xml = root.createXml();
     if (xml == nullptr || !xml->writeTo (file))

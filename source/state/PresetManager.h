@@ -3,7 +3,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -17,7 +16,7 @@ namespace kwstate
 /** Loads and saves presets (the "OrvaneParameters" and "OrvaneParametersNA" trees), keeps which preset is current
     and holds the plugin's copy of the embedded resource table. Factory presets are embedded and addressed by name;
     user presets are ".preset" files addressed by full path and written only inside the user preset folder.
-    Message thread, except access, snapshot and isPresetLoaded, which any thread may use. */
+    Message thread, except access, snapshot, the current preset and isPresetLoaded, which any thread may use. */
 class PresetManager final
 {
 public:
@@ -42,10 +41,32 @@ public:
         nothing and fails. Message thread. */
     juce::Result loadMainPreset (const juce::String& name);
 
-    /** Complete copies of both trees (TreeValues::completeCopyOf) with what addPendingValues adds, taken under the
-        state lock, so no load is half done in them: what a save stores is what plays. Any thread but the audio
-        thread. */
-    std::pair<juce::ValueTree, juce::ValueTree> snapshot();
+    /** What a save stores: complete copies of both trees (TreeValues::completeCopyOf) with what addPendingValues
+        adds, and the current preset's path. */
+    struct Snapshot
+    {
+        juce::ValueTree parameters, parametersNA;
+        juce::String presetPath;
+    };
+
+    /** Takes a Snapshot in one hold of the state lock, so no load is half done in it and its preset path is the
+        one its values came with: what a save stores is what plays. Any thread but the audio thread. */
+    Snapshot snapshot();
+
+    /** The current preset: its path and whether it counts as a factory preset. For a factory preset the path is
+        name + ".preset" in the working directory; only its file name is used. */
+    struct CurrentPreset
+    {
+        juce::String path;
+        bool isFactory = true;
+    };
+
+    /** The current preset, read under the state lock: a host may restore a state, and with it another current
+        preset, on a thread of its own. Any thread but the audio thread. */
+    CurrentPreset getCurrentPreset() const;
+
+    /** Makes path the current preset, under the state lock. Any thread but the audio thread. */
+    void setCurrentPreset (const juce::String& path, bool isFactory);
 
     /** Asks for a name through the prompts that createSavePrompts makes (the owner installs the preset dialogs,
         which run modal loops) and writes the preset file; fails when no prompts can be made. Message thread. */
@@ -91,14 +112,13 @@ private:
     juce::AudioProcessorValueTreeState& parameters;
     juce::AudioProcessorValueTreeState& parametersNA;
 
+    // Under the state lock (access): the current preset, which loads, saves and a host's restore set.
+    juce::String currentPresetPath;
+    bool isFactoryPreset = true;
+
 public:
     // Message thread: the process-wide settings (user preset folder, factory preset names).
     juce::SharedResourcePointer<ApplicationSettings> appSettings;
-
-    // Message thread (and the host's state calls): the current preset. For a factory preset the path is
-    // name + ".preset" in the working directory; only its file name is used.
-    juce::String currentPresetPath;
-    bool isFactoryPreset = true;
 
     // Message thread: run after a successful load has replaced both trees, before isPresetLoaded is raised.
     std::function<void()> onPresetLoaded;

@@ -7,6 +7,7 @@ StateAccess::ScopedLoad::ScopedLoad (StateAccess& accessToUse) : access (accessT
     access.lock.enter();
     if (access.depth++ > 0)
         return;
+    access.loadCount.fetch_add (1);
     access.loadingThread.store (juce::Thread::getCurrentThreadId());
     if (access.onLoadStarted != nullptr)
         access.onLoadStarted();

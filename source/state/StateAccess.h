@@ -50,6 +50,11 @@ public:
     /** Whether any thread is running a load now. Any thread. */
     bool isLoading() const noexcept { return loadingThread.load() != nullptr; }
 
+    /** How many loads have started (nested ones count once), wrapping round. It counts up before a load writes
+        anything, so a reader that sees the same count twice with no load running in between saw no load. Any
+        thread: one atomic load. */
+    juce::uint32 getLoadCount() const noexcept { return loadCount.load(); }
+
     // Set by the owner before the first load; run on the loading thread under the lock.
     std::function<void()> onLoadStarted, onLoadEnded;
 
@@ -57,6 +62,7 @@ private:
     juce::CriticalSection lock;
     int depth = 0; // under the lock
     std::atomic<juce::Thread::ThreadID> loadingThread{nullptr};
+    std::atomic<juce::uint32> loadCount{0};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StateAccess)
 };

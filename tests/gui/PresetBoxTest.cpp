@@ -92,7 +92,7 @@ struct PresetBoxFixture : orvane_test::ProcessorUIFixture
 
     juce::String currentPresetName() const
     {
-        return juce::File (processor.presetManager.currentPresetPath).getFileNameWithoutExtension();
+        return juce::File (processor.presetManager.getCurrentPreset().path).getFileNameWithoutExtension();
     }
 
     void stepNext()
@@ -262,15 +262,15 @@ TEST (PresetBox, StepsReachAndLoadEveryUserPreset)
     {
         f.stepNext();
         EXPECT_EQ (combo.getText(), file.getFullPathName());
-        EXPECT_EQ (f.processor.presetManager.currentPresetPath, file.getFullPathName());
-        EXPECT_FALSE (f.processor.presetManager.isFactoryPreset);
+        EXPECT_EQ (f.processor.presetManager.getCurrentPreset().path, file.getFullPathName());
+        EXPECT_FALSE (f.processor.presetManager.getCurrentPreset().isFactory);
     }
     f.stepNext();
     EXPECT_EQ (combo.getSelectedId(), 1);
     EXPECT_EQ (f.currentPresetName(), "Default");
 
     f.stepPrevious();
-    EXPECT_EQ (f.processor.presetManager.currentPresetPath, f.lead.getFullPathName());
+    EXPECT_EQ (f.processor.presetManager.getCurrentPreset().path, f.lead.getFullPathName());
 
     combo.setSelectedId (f.idOfText (f.d.getFullPathName()), juce::dontSendNotification);
     f.stepPrevious();
@@ -292,10 +292,10 @@ TEST (PresetBox, TheCurrentPresetIsFoundByItsExactPath)
     bar.loadPresetList();
     EXPECT_EQ (combo.getText(), userDefault.getFullPathName());
     f.stepNext();
-    EXPECT_EQ (f.processor.presetManager.currentPresetPath, upper.getFullPathName());
+    EXPECT_EQ (f.processor.presetManager.getCurrentPreset().path, upper.getFullPathName());
 
     // Names are compared exactly: "lead" is not "Lead".
-    f.processor.presetManager.currentPresetPath = f.userFolder.getChildFile ("lead.preset").getFullPathName();
+    f.processor.presetManager.setCurrentPreset (f.userFolder.getChildFile ("lead.preset").getFullPathName(), false);
     bar.loadPresetList();
     EXPECT_EQ (combo.getSelectedId(), 0);
     EXPECT_TRUE (combo.getText().isEmpty());
@@ -366,7 +366,7 @@ TEST (PresetBox, EveryMenuChoiceLoadsOnce)
     const auto userId = f.idOfText (f.a.getFullPathName());
     f.choose (userId);
     EXPECT_EQ (f.loads, 3);
-    EXPECT_EQ (f.processor.presetManager.currentPresetPath, f.a.getFullPathName());
+    EXPECT_EQ (f.processor.presetManager.getCurrentPreset().path, f.a.getFullPathName());
     EXPECT_EQ (combo.getSelectedId(), userId);
 }
 
@@ -522,7 +522,7 @@ TEST (PresetBoxOnScreen, RealClicksChooseFromTheMenuAndStep)
         ASSERT_LT (leadIndex, menu->getNumChildComponents());
         screen.press (*menu->getChildComponent (leadIndex));
         EXPECT_EQ (screen.findMenu(), nullptr);
-        EXPECT_EQ (f.processor.presetManager.currentPresetPath, lead.getFullPathName());
+        EXPECT_EQ (f.processor.presetManager.getCurrentPreset().path, lead.getFullPathName());
         EXPECT_EQ (f.loads, round) << "each choice loads once, the second one as a reload";
     }
 
@@ -530,7 +530,7 @@ TEST (PresetBoxOnScreen, RealClicksChooseFromTheMenuAndStep)
     screen.press (bar.getNextButton());
     EXPECT_EQ (f.currentPresetName(), "Default");
     screen.press (bar.getPrevButton());
-    EXPECT_EQ (f.processor.presetManager.currentPresetPath, lead.getFullPathName());
+    EXPECT_EQ (f.processor.presetManager.getCurrentPreset().path, lead.getFullPathName());
     EXPECT_EQ (f.loads, 4);
     orvane_test::savePng (screen.snapshot(), "preset-bar-window");
 }

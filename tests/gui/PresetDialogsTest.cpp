@@ -228,8 +228,7 @@ TEST (PresetDialogs, SavingThroughTheRealDialogs)
     manager.createSavePrompts = [] { return std::make_unique<kwgui::ModalPresetSavePrompts>(); };
     const auto existing = folder.getChildFile ("Mine.preset");
     existing.replaceWithText ("old");
-    manager.currentPresetPath = existing.getFullPathName();
-    manager.isFactoryPreset = false;
+    manager.setCurrentPreset (existing.getFullPathName(), false);
 
     // 1. The name window opens with the current name and has the focus once its 100 ms request ran, checked with
     //    a wide margin for a busy machine (entering the

@@ -36,7 +36,8 @@ ORVANE_THREADED_TEST (BandPopUpOnScreen, PresetLoadsWithThePointerAwayShowNoPopU
     auto& panel = screen.editor.getMainPanel();
     auto& layer = panel.getCurvePanel().getButtonPanel();
     auto& presets = screen.fixture.processor.presetManager;
-    const auto currentPreset = [&] { return juce::File (presets.currentPresetPath).getFileNameWithoutExtension(); };
+    const auto currentPreset = [&]
+    { return juce::File (presets.getCurrentPreset().path).getFileNameWithoutExtension(); };
     ASSERT_TRUE (presets.loadMainPreset ("Punchy Snare").wasOk());
     auto& band = *layer.filterButtonPanels[0];
     ASSERT_TRUE (orvane_test::runMessagesUntil ([&] { return band.mainDragger.getButton().isShowing(); }, 5000));

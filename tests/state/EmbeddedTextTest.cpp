@@ -94,9 +94,9 @@ TEST (FactoryPresets, DefaultReplacesBothTrees)
 
     const auto result = manager.loadMainPreset ("Default");
     ASSERT_TRUE (result.wasOk()) << result.getErrorMessage();
-    EXPECT_TRUE (manager.isFactoryPreset);
+    EXPECT_TRUE (manager.getCurrentPreset().isFactory);
     EXPECT_TRUE (manager.isPresetLoaded.load());
-    EXPECT_EQ (manager.currentPresetPath,
+    EXPECT_EQ (manager.getCurrentPreset().path,
                juce::File::getCurrentWorkingDirectory().getChildFile ("Default.preset").getFullPathName());
 
     int checked = 0;
@@ -136,17 +136,17 @@ TEST (FactoryPresets, EveryEmbeddedFactoryPresetLoads)
     for (int i = 0; i < names.size(); ++i)
     {
         manager.isPresetLoaded = false;
-        const auto pathBefore = manager.currentPresetPath;
+        const auto pathBefore = manager.getCurrentPreset().path;
         const auto result = manager.loadMainPreset (names[i]);
         if (i < ApplicationSettings::kNumEmbeddedFactoryPresets)
         {
             EXPECT_TRUE (result.wasOk()) << names[i] << ": " << result.getErrorMessage();
-            EXPECT_TRUE (manager.currentPresetPath.endsWith ("/" + names[i] + ".preset")) << names[i];
+            EXPECT_TRUE (manager.getCurrentPreset().path.endsWith ("/" + names[i] + ".preset")) << names[i];
         }
         else
         {
             EXPECT_TRUE (result.failed()) << names[i];
-            EXPECT_EQ (manager.currentPresetPath, pathBefore) << names[i];
+            EXPECT_EQ (manager.getCurrentPreset().path, pathBefore) << names[i];
             EXPECT_FALSE (manager.isPresetLoaded.load()) << names[i];
         }
     }

@@ -83,8 +83,8 @@ TEST_F (PresetManagerTest, EmptyNameChangesNothing)
     EXPECT_TRUE (manager->loadMainPreset ({}).failed());
 
     EXPECT_EQ (hostValues(), before);
-    EXPECT_EQ (manager->currentPresetPath, juce::String());
-    EXPECT_TRUE (manager->isFactoryPreset);
+    EXPECT_EQ (manager->getCurrentPreset().path, juce::String());
+    EXPECT_TRUE (manager->getCurrentPreset().isFactory);
     EXPECT_FALSE (manager->isPresetLoaded.load());
     EXPECT_FALSE (manager->access.isLoading());
 }
@@ -107,8 +107,8 @@ TEST_F (PresetManagerTest, UserFileReplacesBothTreesAndBecomesCurrent)
     EXPECT_FLOAT_EQ (getPlain (trees.state, "font_size"), 20.0f) << "the interface tree is never part of a preset";
     EXPECT_EQ (trees.parametersNA.state["Preset"].toString(), "Mine");
 
-    EXPECT_EQ (manager->currentPresetPath, file.getFullPathName());
-    EXPECT_FALSE (manager->isFactoryPreset);
+    EXPECT_EQ (manager->getCurrentPreset().path, file.getFullPathName());
+    EXPECT_FALSE (manager->getCurrentPreset().isFactory);
     EXPECT_TRUE (manager->isPresetLoaded.load());
     EXPECT_FALSE (manager->access.isLoading());
 }
@@ -243,7 +243,7 @@ TEST_F (PresetManagerTest, BadPresetsLoadNothing)
     const auto na = naValues();
     const auto ui = snapshot (trees.state);
     const auto files = filesBelow (root);
-    const auto path = manager->currentPresetPath;
+    const auto path = manager->getCurrentPreset().path;
     int hookCalls = 0, loadStarts = 0;
     manager->onPresetLoaded = [&hookCalls] { ++hookCalls; };
     // A load that cannot happen starts none: what the band rules still have to do stands.
@@ -257,8 +257,9 @@ TEST_F (PresetManagerTest, BadPresetsLoadNothing)
         EXPECT_EQ (hostValues(), host) << what;
         EXPECT_EQ (naValues(), na) << what;
         EXPECT_EQ (snapshot (trees.state), ui) << what;
-        EXPECT_EQ (manager->currentPresetPath, path) << what;
-        EXPECT_FALSE (manager->isFactoryPreset) << what << ": a failed load does not change what the preset is";
+        EXPECT_EQ (manager->getCurrentPreset().path, path) << what;
+        EXPECT_FALSE (manager->getCurrentPreset().isFactory)
+            << what << ": a failed load does not change what the preset is";
         EXPECT_FALSE (manager->isPresetLoaded.load()) << what;
         EXPECT_FALSE (manager->access.isLoading()) << what;
         for (auto* apvts : {&trees.parameters, &trees.parametersNA})
@@ -335,8 +336,8 @@ TEST_F (PresetManagerTest, SavedFileFormatAndRoundTrip)
 
     const auto file = presetFolder.getChildFile ("My Sound.preset");
     ASSERT_TRUE (file.existsAsFile());
-    EXPECT_EQ (manager->currentPresetPath, file.getFullPathName());
-    EXPECT_TRUE (manager->isFactoryPreset) << "saving does not change what kind of preset is current";
+    EXPECT_EQ (manager->getCurrentPreset().path, file.getFullPathName());
+    EXPECT_TRUE (manager->getCurrentPreset().isFactory) << "saving does not change what kind of preset is current";
     EXPECT_EQ (trees.parametersNA.state["Preset"].toString(), "My Sound");
 
     const auto text = file.loadFileAsString();
@@ -386,7 +387,7 @@ TEST_F (PresetManagerTest, FactoryNamesAreRefusedHoweverTheyAreWritten)
         EXPECT_EQ (prompts.finished, 1) << name;
     }
     EXPECT_EQ (filesBelow (root), files);
-    EXPECT_EQ (manager->currentPresetPath, juce::String());
+    EXPECT_EQ (manager->getCurrentPreset().path, juce::String());
 }
 
 TEST_F (PresetManagerTest, NamesThatAreNotPlainFileNamesAreRefused)
@@ -460,7 +461,7 @@ TEST_F (PresetManagerTest, ExistingNameAsksBeforeOverwriting)
     EXPECT_TRUE (manager->saveMainPreset (cancel).failed());
     EXPECT_EQ (cancel.overwriteQuestions, 1);
     EXPECT_EQ (existing.loadFileAsString(), "old contents");
-    EXPECT_EQ (manager->currentPresetPath, juce::String());
+    EXPECT_EQ (manager->getCurrentPreset().path, juce::String());
 
     ScriptedPrompts save;
     save.nameToType = "Mine";
@@ -496,7 +497,7 @@ TEST_F (PresetManagerTest, SaveAfterLoadingFromASubFolderAsksAboutTheFileItRepla
     EXPECT_EQ (other.overwriteQuestions, 0);
     EXPECT_TRUE (sub.getChildFile ("Snare.preset").existsAsFile());
     EXPECT_FALSE (presetFolder.getChildFile ("Snare.preset").exists());
-    EXPECT_EQ (manager->currentPresetPath, sub.getChildFile ("Snare.preset").getFullPathName());
+    EXPECT_EQ (manager->getCurrentPreset().path, sub.getChildFile ("Snare.preset").getFullPathName());
 }
 
 // A current preset outside the user preset folder (loaded from elsewhere, or restored from a host's project)
@@ -514,10 +515,9 @@ TEST_F (PresetManagerTest, SavesNeverLeaveThePresetFolder)
     EXPECT_TRUE (presetFolder.getChildFile ("Out.preset").existsAsFile());
     EXPECT_EQ (outsidePreset.loadFileAsString(), fullPresetText());
 
-    manager->currentPresetPath = "/etc/Restored.preset";
-    manager->isFactoryPreset = false;
+    manager->setCurrentPreset ("/etc/Restored.preset", false);
     EXPECT_EQ (manager->getSaveFolder(), presetFolder);
-    manager->currentPresetPath = presetFolder.getChildFile ("../Elsewhere/x.preset").getFullPathName();
+    manager->setCurrentPreset (presetFolder.getChildFile ("../Elsewhere/x.preset").getFullPathName(), false);
     EXPECT_EQ (manager->getSaveFolder(), presetFolder);
 }
 
@@ -525,7 +525,7 @@ TEST_F (PresetManagerTest, FailedWriteSaysSoAndChangesNothing)
 {
     const auto good = write (presetFolder.getChildFile ("Current.preset"), fullPresetText());
     ASSERT_TRUE (manager->loadMainPreset (good.getFullPathName()).wasOk());
-    const auto path = manager->currentPresetPath;
+    const auto path = manager->getCurrentPreset().path;
     const auto presetName = trees.parametersNA.state["Preset"].toString();
 
     // The target is a folder.
@@ -535,18 +535,18 @@ TEST_F (PresetManagerTest, FailedWriteSaysSoAndChangesNothing)
     const auto first = manager->saveMainPreset (onFolder);
     EXPECT_TRUE (first.failed());
     EXPECT_EQ (onFolder.failures.size(), 1);
-    EXPECT_EQ (manager->currentPresetPath, path);
+    EXPECT_EQ (manager->getCurrentPreset().path, path);
     EXPECT_EQ (trees.parametersNA.state["Preset"].toString(), presetName);
 
     // The preset folder cannot be made (a file stands where a parent folder should be).
     write (root.getChildFile ("NotAFolder"), "x");
     settings->presetDirectory = root.getChildFile ("NotAFolder").getChildFile ("Presets");
-    manager->isFactoryPreset = true;
+    manager->setCurrentPreset (path, true);
     ScriptedPrompts noFolder;
     noFolder.nameToType = "New";
     EXPECT_TRUE (manager->saveMainPreset (noFolder).failed());
     EXPECT_EQ (noFolder.failures.size(), 1);
-    EXPECT_EQ (manager->currentPresetPath, path);
+    EXPECT_EQ (manager->getCurrentPreset().path, path);
     EXPECT_EQ (trees.parametersNA.state["Preset"].toString(), presetName);
 
     // No preset folder at all.
@@ -555,7 +555,7 @@ TEST_F (PresetManagerTest, FailedWriteSaysSoAndChangesNothing)
     unset.nameToType = "New";
     EXPECT_TRUE (manager->saveMainPreset (unset).failed());
     EXPECT_EQ (unset.failures.size(), 1);
-    EXPECT_EQ (manager->currentPresetPath, path);
+    EXPECT_EQ (manager->getCurrentPreset().path, path);
 }
 
 TEST_F (PresetManagerTest, NameCheckTable)
