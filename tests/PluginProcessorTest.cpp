@@ -204,9 +204,11 @@ ORVANE_THREADED_TEST (PluginProcessor, APreparationDoesNotWaitForeverForAReportS
     std::mutex hostLock;
     std::atomic<bool> locked{false}, reportInHost{false}, prepared{false};
     HostOnLatencyChange listener;
+    // Relaxed: a host holding its lock learns nothing from the plug-in's report, so this signal, which only makes
+    // the preparation start while the report waits, must not order the two for the thread sanitizer either.
     listener.onChange = [&]
     {
-        reportInHost.store (true);
+        reportInHost.store (true, std::memory_order_relaxed);
         const std::lock_guard<std::mutex> wait (hostLock);
     };
     p.addListener (&listener);
@@ -216,7 +218,7 @@ ORVANE_THREADED_TEST (PluginProcessor, APreparationDoesNotWaitForeverForAReportS
         {
             const std::lock_guard<std::mutex> hold (hostLock);
             locked.store (true);
-            if (orvane_test::waitUntil ([&] { return reportInHost.load(); }))
+            if (orvane_test::waitUntil ([&] { return reportInHost.load (std::memory_order_relaxed); }))
                 p.prepareToPlay (96000.0, 256);
             prepared.store (true);
         });
