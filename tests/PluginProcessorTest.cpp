@@ -2,11 +2,16 @@
 
 #include "PluginProcessor.h"
 #include "TestSupport.h"
+#include "ThreadedTest.h"
 #include "state/HostState.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -47,6 +52,26 @@ double rmsDb (const std::vector<float>& x, size_t from)
         sum += (double) x[i] * x[i];
     return 10.0 * std::log10 (sum / (double) (x.size() - from));
 }
+
+/** The latency a preparation at rate reports with a look-ahead of ms and zero latency off. */
+int latencyAt (double rate, float ms)
+{
+    return (int) std::floor (rate * (double) ms / 1000.0 + 1.0e-9) + (int) std::floor (rate / 1000.0);
+}
+
+/** A host's listener that, on the next latency change it hears on the message thread, runs `onChange` there. */
+struct HostOnLatencyChange final : juce::AudioProcessorListener
+{
+    std::function<void()> onChange;
+    std::atomic<bool> armed{false};
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        if (details.latencyChanged && juce::MessageManager::existsAndIsCurrentThread() && armed.exchange (false))
+            onChange();
+    }
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+};
 } // namespace
 
 TEST (PluginProcessor, FreshInstanceShowsOnlyTheHostTree)
@@ -120,6 +145,117 @@ TEST (PluginProcessor, ALatencyChangeIsReportedFromTheMessageThread)
     setPlain (p.parameters, "zero_latency", 1.0f);
     orvane_test::runMessagesUntil ([&] { return p.getLatencySamples() != 240 + 48; }, 20000);
     EXPECT_EQ (p.getLatencySamples(), 240);
+}
+
+// Hosts activate a plug-in on a thread of their own while its message thread runs: there the controller's timer
+// reports the look-ahead the host automates. The two never hand the latency to the processor at once, and once
+// the automation rests, each preparation has reported its own latency when it returns, whatever the timer does.
+ORVANE_THREADED_TEST (PluginProcessor, APreparationOnAHostThreadAndTheTimersReportsNeverMeet)
+{
+    PluginProcessor p;
+    prepareStereo (p, 48000.0, 512);
+    constexpr double rates[] = {96000.0, 44100.0};
+
+    std::atomic<bool> automating{true}, stop{false};
+    std::atomic<int> preparations{0}, wrongAfterPrepare{0};
+    std::atomic<double> lastRate{48000.0};
+    std::thread host (
+        [&]
+        {
+            for (int i = 0; !stop.load(); ++i)
+            {
+                const bool checks = !automating.load();
+                const double rate = rates[i % 2];
+                p.prepareToPlay (rate, 256);
+                lastRate.store (rate);
+                if (checks && p.getLatencySamples() != latencyAt (rate, 10.0f))
+                    ++wrongAfterPrepare;
+                if (checks)
+                    ++preparations;
+            }
+        });
+
+    // The host automates the look-ahead through a few dozen of the timer's reports, then leaves it at 10 ms.
+    for (int round = 0; round < 40; ++round)
+    {
+        setPlain (p.parameters, "dyn_lookahead", round % 2 == 0 ? 5.0f : 10.0f);
+        orvane_test::runMessagesPastTimersDueWithin (kwp::Controller<double>::kHandOverIntervalMs);
+    }
+    setPlain (p.parameters, "dyn_lookahead", 10.0f);
+    orvane_test::runMessagesPastTimersDueWithin (kwp::Controller<double>::kHandOverIntervalMs);
+    automating.store (false);
+    const bool preparedAfter = orvane_test::runMessagesUntil ([&] { return preparations.load() >= 20; }, 60000);
+    stop.store (true);
+    host.join();
+
+    EXPECT_TRUE (preparedAfter);
+    EXPECT_EQ (wrongAfterPrepare.load(), 0) << "a host read another latency right after its preparation";
+    orvane_test::runMessagesPastTimersDueWithin (kwp::Controller<double>::kHandOverIntervalMs);
+    EXPECT_EQ (p.getLatencySamples(), latencyAt (lastRate.load(), 10.0f));
+}
+
+// The message thread's report may be inside the host, waiting for a lock the host holds while it prepares on its
+// own thread. The preparation must not wait for that report without end (both would hang): it returns, and the
+// message thread reports the prepared latency as soon as the host lets it go on.
+ORVANE_THREADED_TEST (PluginProcessor, APreparationDoesNotWaitForeverForAReportStuckInTheHost)
+{
+    PluginProcessor p;
+    prepareStereo (p, 48000.0, 512);
+    std::mutex hostLock;
+    std::atomic<bool> locked{false}, reportInHost{false}, prepared{false};
+    HostOnLatencyChange listener;
+    // Relaxed: a host holding its lock learns nothing from the plug-in's report, so this signal, which only makes
+    // the preparation start while the report waits, must not order the two for the thread sanitizer either.
+    listener.onChange = [&]
+    {
+        reportInHost.store (true, std::memory_order_relaxed);
+        const std::lock_guard<std::mutex> wait (hostLock);
+    };
+    p.addListener (&listener);
+
+    std::thread host (
+        [&]
+        {
+            const std::lock_guard<std::mutex> hold (hostLock);
+            locked.store (true);
+            if (orvane_test::waitUntil ([&] { return reportInHost.load (std::memory_order_relaxed); }))
+                p.prepareToPlay (96000.0, 256);
+            prepared.store (true);
+        });
+    ASSERT_TRUE (orvane_test::waitUntil ([&] { return locked.load(); }));
+    listener.armed.store (true);
+    setPlain (p.parameters, "dyn_lookahead", 5.0f);
+    EXPECT_TRUE (orvane_test::runMessagesUntil ([&] { return prepared.load(); }, 60000));
+    host.join();
+    EXPECT_TRUE (reportInHost.load());
+
+    EXPECT_TRUE (
+        orvane_test::runMessagesUntil ([&] { return p.getLatencySamples() == latencyAt (96000.0, 5.0f); }, 20000))
+        << p.getLatencySamples();
+    p.removeListener (&listener);
+}
+
+// A host may prepare again from inside the latency notification, on the thread that reported it: that preparation
+// reports its own latency before it returns, and nothing waits on itself.
+TEST (PluginProcessor, APreparationInsideTheLatencyNotificationReportsItsOwnLatency)
+{
+    PluginProcessor p;
+    prepareStereo (p, 48000.0, 512);
+    std::atomic<int> afterPrepare{-1};
+    HostOnLatencyChange listener;
+    listener.onChange = [&]
+    {
+        p.prepareToPlay (96000.0, 256);
+        afterPrepare.store (p.getLatencySamples());
+    };
+    p.addListener (&listener);
+    listener.armed.store (true);
+    setPlain (p.parameters, "dyn_lookahead", 5.0f);
+    EXPECT_TRUE (orvane_test::runMessagesUntil ([&] { return afterPrepare.load() >= 0; }, 20000));
+    EXPECT_EQ (afterPrepare.load(), latencyAt (96000.0, 5.0f));
+    orvane_test::runMessagesPastTimersDueWithin (kwp::Controller<double>::kHandOverIntervalMs);
+    EXPECT_EQ (p.getLatencySamples(), latencyAt (96000.0, 5.0f));
+    p.removeListener (&listener);
 }
 
 // A block longer than prepared, also one longer than the work buffer's reserve of 8192 samples (walked in pieces),

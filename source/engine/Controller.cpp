@@ -1,5 +1,6 @@
 #include "engine/Controller.h"
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -106,13 +107,20 @@ Controller<FloatType>::~Controller()
 template <typename FloatType>
 void Controller<FloatType>::prepare (const juce::dsp::ProcessSpec& spec)
 {
+    // A host may prepare on its own thread while the message thread's timer reports the latency: this preparation
+    // takes the hand-over first, so nothing half prepared is reported and the two never report at once. A host that
+    // prepares again from inside a report made on this very thread (answering the latency change) already has it.
+    const bool insideOwnReport = latencyReporter.load() == std::this_thread::get_id();
+    const bool reports = insideOwnReport || takeLatencyReportsWaiting();
+
     const double fs = spec.sampleRate;
     const auto maxBlock = static_cast<int> (spec.maximumBlockSize);
 
     // Computed in single precision so the capacity matches the parameter range end exactly (961 at 48 kHz),
     // at the rate the delay itself runs at (it never runs below the DSP blocks' lowest rate).
     const double delayRate = kwdsp::clampSampleRate (fs);
-    lookaheadCapacity = static_cast<int> (static_cast<float> (delayRate) * (kMaxLookaheadMs * 0.001f)) + 1;
+    const int capacity = static_cast<int> (static_cast<float> (delayRate) * (kMaxLookaheadMs * 0.001f)) + 1;
+    lookaheadCapacity.store (capacity);
 
     // Below 2 kHz the 1 ms sub-block would be 0 or 1 sample; one sample is the shortest that still advances.
     subBlockSize = subBlockLengthFor (fs);
@@ -120,10 +128,10 @@ void Controller<FloatType>::prepare (const juce::dsp::ProcessSpec& spec)
 
     // The dry path must be able to follow the longest latency the parameters allow at this rate,
     // which exceeds 1024 samples above about 48 kHz.
-    maxDryLatency = std::max (kDefaultMaxWetLatency, lookaheadCapacity + subBlockSize);
+    maxDryLatency = std::max (kDefaultMaxWetLatency, capacity + subBlockSize);
 
     // The look-ahead's line keeps the input's history for the dry path (and a bypassed block) as well.
-    lookaheadDelay.setMaximumDelayInSamples (lookaheadCapacity);
+    lookaheadDelay.setMaximumDelayInSamples (capacity);
     lookaheadDelay.setHistoryLength (maxDryLatency);
     lookaheadDelay.prepare ({fs, spec.maximumBlockSize, 2});
 
@@ -174,19 +182,67 @@ void Controller<FloatType>::prepare (const juce::dsp::ProcessSpec& spec)
     // A fresh start: every filter (prepared above) and gain begins at its target.
     toJump.store (true);
 
-    // Hosts read the latency right after preparing: it is reported before returning, not on a later message.
-    updateLatency();
+    // Hosts read the latency right after preparing: it is reported before returning, not on a later message. Only
+    // when another thread's report outlasted the wait does that thread report this one, as it lets go.
+    latencyAsked.store (true);
+    if (insideOwnReport)
+        reportLatencyNow();
+    else if (reports || takeLatencyReports())
+        reportAskedLatencies();
 }
 
 template <typename FloatType>
 int Controller<FloatType>::computeLatency() const noexcept
 {
-    return std::clamp (lookaheadDelay.getRequestedDelaySamples(), 0, lookaheadCapacity) +
+    return std::clamp (lookaheadDelay.getRequestedDelaySamples(), 0, lookaheadCapacity.load()) +
            (isZeroLatency.load() ? 0 : fixedBuffer.getLatency());
 }
 
 template <typename FloatType>
 void Controller<FloatType>::updateLatency()
+{
+    latencyAsked.store (true);
+    if (takeLatencyReports())
+        reportAskedLatencies();
+}
+
+template <typename FloatType>
+bool Controller<FloatType>::takeLatencyReports() noexcept
+{
+    auto none = std::thread::id{};
+    return latencyReporter.compare_exchange_strong (none, std::this_thread::get_id());
+}
+
+template <typename FloatType>
+bool Controller<FloatType>::takeLatencyReportsWaiting()
+{
+    const auto giveUp = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (kLatencyReportWaitMs);
+    while (!takeLatencyReports())
+    {
+        if (juce::Time::getMillisecondCounter() >= giveUp)
+            return false;
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+    return true;
+}
+
+template <typename FloatType>
+void Controller<FloatType>::reportAskedLatencies()
+{
+    for (;;)
+    {
+        while (latencyAsked.exchange (false))
+            reportLatencyNow();
+        latencyReporter.store (std::thread::id{});
+        // A request made between the last look and letting go found the hand-over taken: report it too, unless
+        // another thread has taken the hand-over since and will.
+        if (!latencyAsked.load() || !takeLatencyReports())
+            return;
+    }
+}
+
+template <typename FloatType>
+void Controller<FloatType>::reportLatencyNow()
 {
     const int newLatency = computeLatency();
     latency.store (newLatency);

@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <thread>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
@@ -97,8 +98,8 @@ public:
     ~Controller() override;
 
     /** Sizes everything for spec.sampleRate (Hz) and spec.maximumBlockSize (host samples), makes every filter
-        start at its target and reports the latency to the processor before returning. Message thread, never
-        concurrently with process. */
+        start at its target and reports the latency to the processor before returning. The message thread or a
+        host's own thread (hosts activate a plug-in on theirs), never concurrently with process. */
     void prepare (const juce::dsp::ProcessSpec& spec);
 
     /** Processes one host block of four channels (main L/R, side-chain L/R) in place; the output is
@@ -128,7 +129,9 @@ public:
     int computeLatency() const noexcept;
 
     /** Reports computeLatency to the processor when it changed (the framework tells the host). The dry path
-        follows the wet path's delay on the audio thread by itself. Message thread; its timer calls it too. */
+        follows the wet path's delay on the audio thread by itself. Message thread; its timer calls it too.
+        One thread at a time hands the latency over: when another one is doing so (a host preparing on its own
+        thread), it reports this request too before it lets go, and this call returns at once. */
     void updateLatency();
 
     /** Tells the host and listeners about the parameters the audio thread and the listeners have set since the
@@ -143,7 +146,7 @@ public:
     /** Sub-block length of the last preparation, in samples (at least 1). */
     int getSubBlockSize() const noexcept { return subBlockSize; }
     /** Capacity of the look-ahead delay of the last preparation, in samples. */
-    int getLookaheadCapacity() const noexcept { return lookaheadCapacity; }
+    int getLookaheadCapacity() const noexcept { return lookaheadCapacity.load(); }
     /** Largest dry-path delay the mixer was built for, in samples. */
     int getMaxDryLatency() const noexcept { return maxDryLatency; }
     /** The latency last reported to the processor, in samples. Any thread. */
@@ -320,16 +323,30 @@ private:
     // Written in prepare only.
     int subBlockSize = 1;
     int maxBlockSize = 0;
-    int lookaheadCapacity = 0;
     int maxDryLatency = kDefaultMaxWetLatency;
+    // Written in prepare, read by whichever thread reports the latency.
+    std::atomic<int> lookaheadCapacity{0};
 
-    // Message thread: the latency last reported.
+    // Any thread: the latency last reported.
     std::atomic<int> latency{0};
+    // The thread that hands the latency to the processor now (none when default), and whether a report was asked
+    // for since it last looked. The framework's setLatencySamples is not safe to call from two threads at once.
+    std::atomic<std::thread::id> latencyReporter{};
+    std::atomic<bool> latencyAsked{false};
+    /** How long a preparation waits for another thread's report under way before it leaves its own to that
+        thread, in ms. That report may be inside the host, which may be waiting for a lock the preparing thread
+        holds: waiting on without end could hang both. */
+    static constexpr int kLatencyReportWaitMs = 1000;
     // Message thread: hand-overs since the automatic times were last announced.
     int handOverTicks = 0;
 
     void timerCallback() override { handOver(); }
     void publishAutomaticTimes() noexcept;
+
+    bool takeLatencyReports() noexcept;
+    bool takeLatencyReportsWaiting();
+    void reportAskedLatencies();
+    void reportLatencyNow();
 
     void takeOverPendingState();
     void updateSoloFilter();
