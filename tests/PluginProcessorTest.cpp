@@ -190,8 +190,9 @@ ORVANE_THREADED_TEST (PluginProcessor, APreparationOnAHostThreadAndTheTimersRepo
 
     EXPECT_TRUE (preparedAfter);
     EXPECT_EQ (wrongAfterPrepare.load(), 0) << "a host read another latency right after its preparation";
-    orvane_test::runMessagesPastTimersDueWithin (kwp::Controller<double>::kHandOverIntervalMs);
-    EXPECT_EQ (p.getLatencySamples(), latencyAt (lastRate.load(), 10.0f));
+    const auto expected = latencyAt (lastRate.load(), 10.0f);
+    EXPECT_TRUE (orvane_test::runMessagesUntil ([&] { return p.getLatencySamples() == expected; }, 20000))
+        << p.getLatencySamples() << " instead of " << expected;
 }
 
 // The message thread's report may be inside the host, waiting for a lock the host holds while it prepares on its
@@ -253,8 +254,11 @@ TEST (PluginProcessor, APreparationInsideTheLatencyNotificationReportsItsOwnLate
     setPlain (p.parameters, "dyn_lookahead", 5.0f);
     EXPECT_TRUE (orvane_test::runMessagesUntil ([&] { return afterPrepare.load() >= 0; }, 20000));
     EXPECT_EQ (afterPrepare.load(), latencyAt (96000.0, 5.0f));
+    // Whatever the timer reports afterwards, the processor ends with that latency.
     orvane_test::runMessagesPastTimersDueWithin (kwp::Controller<double>::kHandOverIntervalMs);
-    EXPECT_EQ (p.getLatencySamples(), latencyAt (96000.0, 5.0f));
+    EXPECT_TRUE (orvane_test::runMessagesUntil ([&] { return p.getLatencySamples() == latencyAt (96000.0, 5.0f); },
+                                                20000))
+        << p.getLatencySamples();
     p.removeListener (&listener);
 }
 

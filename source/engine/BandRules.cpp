@@ -5,7 +5,8 @@
 #include "parameters/ParameterIndex.h"
 #include "state/TreeValues.h"
 
-#include <utility>
+#include <algorithm>
+#include <string_view>
 #include <thread>
 
 namespace kwp
@@ -24,21 +25,11 @@ void raise (std::atomic<std::uint64_t>& stamp, std::uint64_t value) noexcept
     }
 }
 
-constexpr bool isSameText (const char* a, const char* b) noexcept
-{
-    while (*a != 0 && *a == *b)
-    {
-        ++a;
-        ++b;
-    }
-    return *a == *b;
-}
-
 /** Where a stem stands among the reset's parameters (which are a band's first targets). */
 constexpr size_t resetIndexOf (const char* stem) noexcept
 {
     for (size_t i = 0; i < kwpanel::kResetIDs.size(); ++i)
-        if (isSameText (kwpanel::kResetIDs[i], stem))
+        if (std::string_view (kwpanel::kResetIDs[i]) == stem)
             return i;
     return kwpanel::kResetIDs.size();
 }
@@ -202,16 +193,17 @@ void BandRules::loadEnded()
     for (size_t b = 0; b < kBands; ++b)
     {
         // In the order they were asked, so each acts over the ones before it as it would have then.
-        std::array<std::pair<std::uint64_t, Rule>, ruleCount> asked{};
-        size_t count = 0;
-        for (int r = 0; r < ruleCount; ++r)
-            if (const auto stamp = waiting[b][static_cast<size_t> (r)].exchange (0); stamp != 0)
-                asked[count++] = {stamp, static_cast<Rule> (r)};
-        for (size_t k = 1; k < count; ++k)
-            for (size_t j = k; j > 0 && asked[j].first < asked[j - 1].first; --j)
-                std::swap (asked[j], asked[j - 1]);
-        for (size_t k = 0; k < count; ++k)
-            hasActed = act (b, asked[k].second, asked[k].first) || hasActed;
+        std::array<std::uint64_t, ruleCount> askedAt{};
+        std::array<Rule, ruleCount> order{};
+        for (size_t r = 0; r < ruleCount; ++r)
+        {
+            askedAt[r] = waiting[b][r].exchange (0);
+            order[r] = static_cast<Rule> (r);
+        }
+        std::sort (order.begin(), order.end(), [&] (Rule x, Rule y) { return askedAt[x] < askedAt[y]; });
+        for (const auto rule : order)
+            if (askedAt[rule] != 0)
+                hasActed = act (b, rule, askedAt[rule]) || hasActed;
     }
     if (hasActed)
         catchUp.request();
